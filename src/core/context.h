@@ -1,0 +1,142 @@
+#pragma once
+// All the program's state, grouped by subsystem, with the platform services it
+// runs on. One Context lives for the whole run; tests build their own with fake
+// services and run the real entry loop on it.
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/qso_record.h"
+#include "keyer/keyer_state.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/port_slots.h"
+#include "scoring/locator.h"
+#include "screen/popup.h"
+
+namespace teskalo {
+
+inline constexpr int kMaxLogCapacity = 1000;
+inline constexpr int kLogWindowLines = 8;
+inline constexpr int kWorkedSquaresCapacity = 150;
+inline constexpr int kNotebookEntries = 300;
+inline constexpr int kFoundLocatorsCapacity = 200;
+inline constexpr int kMaxDatabaseEntries = 9000;
+
+// The log of the current band. Slots[0] is unused; slots 1..LogCapacity exist
+// for the whole run and are reset in place (never reallocated), so an editor's
+// reference to a field stays valid across a band change.
+struct Logbook {
+    std::vector<QsoRecord> Slots;
+    int LogCapacity = kMaxLogCapacity;
+    uint16_t NextQso = 1;
+    uint16_t CurrentQso = 1;
+    uint8_t CurrentRow = 1;
+    int CurrentBand = 2;
+    int CurrentMode = 1;
+    std::string LogName;
+    std::string LogFileName;
+    std::string ParFileName;
+
+    QsoRecord& Slot(int n) { return Slots.at(static_cast<size_t>(n)); }
+    const QsoRecord& Slot(int n) const { return Slots.at(static_cast<size_t>(n)); }
+    QsoRecord& Current() { return Slot(CurrentQso); }
+};
+
+struct StationParams {
+    std::string OwnCall, OwnLocator, OperatorText, HomeAddress, PortableAddress;  // each <= 35
+    uint16_t KeyPortRegister = 748;
+    std::array<std::string, 10> FKeyMessages;  // F1..F10 at [0]..[9], each <= 35
+    uint8_t CwSpeed = 32;
+    uint8_t CwAcceleration = 0;
+    bool DbaseOn = false;
+    bool ChkOn = false;
+};
+
+// Flags of the entry loop and the field editors.
+struct EntryState {
+    bool DupeFlag = false;
+    uint16_t QrbKm = 0;
+    bool AuroraOn = false;
+    bool AbbrevOn = true;
+    bool InsertMode = false;
+    bool CallSent = false;
+    bool CallChangedAfterSend = false;
+    bool SendF3Pending = false;
+    bool FieldModified = false;
+    bool FormModified = false;
+};
+
+struct ModeTotal {
+    uint16_t Count = 0;
+    int32_t Points = 0;
+};
+
+// Per-band totals, rebuilt whenever a band's log is loaded.
+struct ScoreState {
+    std::array<std::string, kWorkedSquaresCapacity> WorkedSquares;  // first empty ends the list
+    uint8_t SquaresWorked = 0;
+    std::array<ModeTotal, 5> ModeTotals;  // [1]..[4]: SSB, CW, AM, FM
+    std::array<uint16_t, kWorkedSquaresCapacity> SquareQsoCount{};  // contest report
+    bool SquareListFullReported = false;
+};
+
+// Key-line port selection; the driver operations come with the keyer.
+struct PortState {
+    PortSlots Slots;
+    std::string PortName;  // "COM1", "LPT2" ... or empty
+};
+
+struct NotebookEntry {
+    std::string Call;     // <= 10
+    std::string Loc;      // <= 6
+    std::string Remarks;  // <= 20
+    uint16_t Qrb = 0;
+};
+
+struct NotebookState {
+    std::array<NotebookEntry, kNotebookEntries + 1> Entries;  // [1]..[300]
+    int CurrentNote = 1;
+    int NoteCount = 1;
+    int NoteRow = 1;
+};
+
+struct CallLocDatabaseState {
+    std::vector<std::string> Entries;  // CallLocEntry texts, file order then added ones
+    int DbCapacity = kMaxDatabaseEntries;
+    int DbCount = 0;
+    bool Found = false;
+    std::vector<std::string> FoundLocators;  // at most 200
+};
+
+struct Context {
+    Context(Console& console, Keyboard& keyboard, ProgramClock& clock, Files& files)
+        : Con(console), Keys(keyboard), Clock(clock), Disk(files) {}
+
+    // Platform services.
+    Console& Con;
+    Keyboard& Keys;
+    ProgramClock& Clock;
+    Files& Disk;
+
+    Logbook Log;
+    StationParams Station;
+    EntryState Entry;
+    ScoreState Score;
+    PortState Ports;
+    NotebookState Notes;
+    CallLocDatabaseState Db;
+    PopupStack Popups;
+    GeoPosition OwnPosition;
+
+    // Shared with the tick thread; change only while holding TickMutex.
+    std::mutex TickMutex;
+    KeyerState Keyer;
+};
+
+}  // namespace teskalo

@@ -1,0 +1,22 @@
+#pragma once
+// The main loop's side of the send queue. Each operation runs as one unit under
+// the tick guard.
+
+#include <string_view>
+
+#include "core/context.h"
+
+namespace teskalo {
+
+// Appends text; what does not fit in 255 characters is cut off.
+void AppendToQueue(Context& ctx, std::string_view text);
+// Key up, tone off, sequencer to a fresh character, queue replaced.
+void ReplaceQueue(Context& ctx, std::string_view text);
+// End the transmission at once; the queue is left holding a single " ".
+void AbortSending(Context& ctx);
+// End the transmission at once; the queue is left empty.
+void StopSending(Context& ctx);
+// True when the queue is empty or ends with the CQ loop's end mark.
+bool QueueIdleOrCqCall(Context& ctx);
+
+}  // namespace teskalo

@@ -1,0 +1,59 @@
+#pragma once
+// Time as the program sees it: the system's UTC time plus an offset that the
+// time dialogs change. The host clock is never set.
+
+#include <atomic>
+#include <cstdint>
+
+namespace teskalo {
+
+// Source of the real time: microseconds since the Unix epoch, UTC.
+class TimeSource {
+public:
+    virtual ~TimeSource() = default;
+    virtual int64_t NowMicros() = 0;
+};
+
+class SystemTimeSource : public TimeSource {
+public:
+    int64_t NowMicros() override;
+};
+
+struct CivilDate {
+    int Year = 1970, Month = 1, Day = 1;
+};
+
+// Timer ticks since midnight at the PC rate of 1193182/65536 = 18.2065 per second.
+inline constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
+
+class ProgramClock {
+public:
+    explicit ProgramClock(TimeSource& source) : source_(source) {}
+
+    int64_t NowMicros();  // the source plus the offset
+    CivilDate Date();
+    // Packed-decimal day, month, year in century and century, as the RTC gives them.
+    struct RtcBytes {
+        uint8_t Day, Month, Year, Century;
+    };
+    RtcBytes RtcDate();
+    uint32_t TicksSinceMidnight();
+    int SecondsSinceMidnight();
+
+    // Shift the offset so that the time of day becomes h:m:s (date kept).
+    // Returns false and changes nothing for a time that does not exist.
+    bool SetTime(int hour, int minute, int second);
+    // Shift the offset so that the date becomes y-m-d (time of day kept).
+    // Returns false and changes nothing for a date that does not exist.
+    bool SetDate(int year, int month, int day);
+
+private:
+    TimeSource& source_;
+    std::atomic<int64_t> offsetMicros_{0};  // read by the clock tick
+};
+
+// Days since 1970-01-01 of a civil date and back (proleptic Gregorian).
+int64_t DaysFromCivil(int year, int month, int day);
+CivilDate CivilFromDays(int64_t days);
+
+}  // namespace teskalo
