@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "keyer/keyer_state.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/delay.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/port_slots.h"
@@ -123,6 +125,8 @@ struct Context {
     Keyboard& Keys;
     ProgramClock& Clock;
     Files& Disk;
+    // Timed waits; a test puts a recorder here instead of sleeping.
+    std::function<void(uint32_t ms)> DelayMs = SleepMs;
 
     Logbook Log;
     StationParams Station;
