@@ -19,5 +19,9 @@ void SwitchBandFile(Context& ctx, int band);
 // direction -1 for Alt-F1, +1 for Alt-F2.
 void ChangeMode(Context& ctx, int direction);
 void PrepareEntryRow(Context& ctx);
+// True when the entry row lies beyond LogCapacity: no further contact can be stored.
+bool LogIsFull(const Context& ctx);
+// Tells the operator on the bottom line when the log is full or the file holds more.
+void ReportLogCapacity(Context& ctx);
 
 }  // namespace teskalo

@@ -44,6 +44,8 @@ struct Logbook {
     std::string LogName;
     std::string LogFileName;
     std::string ParFileName;
+    // Records in the band log file; more than LogCapacity when it could not all be loaded.
+    int RecordsInFile = 0;
 
     QsoRecord& Slot(int n) { return Slots.at(static_cast<size_t>(n)); }
     const QsoRecord& Slot(int n) const { return Slots.at(static_cast<size_t>(n)); }

@@ -28,7 +28,7 @@ TempDir::~TempDir() {
 
 Harness::Harness() {
     Time.Set(2026, 12, 22, 8, 7, 3);
-    Ctx.Log.Slots.resize(kMaxLogCapacity + 1);
+    Ctx.Log.Slots.resize(kMaxLogCapacity + 2);
 }
 
 std::string Harness::Row(int row, int from, int to) const {

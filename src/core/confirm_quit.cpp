@@ -1,0 +1,47 @@
+#include "core/confirm_quit.h"
+
+#include "core/band_log.h"
+#include "core/log_window.h"
+#include "core/parameter_file.h"
+#include "database/call_loc_database.h"
+#include "keyer/key_port.h"
+#include "keyer/send_queue.h"
+#include "keyer/ticks.h"
+#include "platform/runtime_error.h"
+
+namespace teskalo {
+
+void Shutdown(Context& ctx) {
+    // The key line goes up and the ticks stop before any file is written.
+    AbortSending(ctx);
+    ReleasePortAtQuit(ctx);
+    RemoveTicks(ctx);
+    ctx.Con.TextColor(7);
+    ctx.Con.SetTextAttr(7);
+    ctx.Con.Window(1, 1, kScreenColumns, kScreenRows);
+    ctx.Con.ClrScr();
+    WriteParameterFile(ctx);
+    SaveBandLog(ctx);
+    if (ctx.Station.DbaseOn) SaveCallDatabase(ctx);
+}
+
+void ConfirmQuit(Context& ctx) {
+    ctx.Popups.OpenPopup(ctx.Con, 18, 22, 45, 24, " QUIT ", 12, 14);
+    ctx.Con.ClrScr();
+    ctx.Con.GotoXY(2, 1);
+    ctx.Con.Write("  Are you sure ?  (Y/N) ");
+    ctx.Con.GotoXY(21, 1);
+    int k = ctx.Keys.ReadKey();
+    if (k == 0) ctx.Keys.ReadKey();  // an extended key answers "no" as a whole
+    ctx.Popups.ClosePopup(ctx.Con);
+    if (k == 'Y' || k == 'y' || k == 13) {
+        Shutdown(ctx);
+        throw ProgramExit{0};
+    }
+    SelectLogWindow(ctx);
+    ctx.Con.GotoXY(14, ctx.Log.CurrentRow);
+    ctx.Con.Write(std::string(14, ' '));
+    ctx.Con.GotoXY(14, ctx.Log.CurrentRow);
+}
+
+}  // namespace teskalo

@@ -1,0 +1,84 @@
+#include "core/startup.h"
+
+#include <cctype>
+
+#include "commands/command_interpreter.h"
+#include "core/band_log.h"
+#include "core/log_window.h"
+#include "core/main_header.h"
+#include "core/parameter_file.h"
+#include "core/station_setup.h"
+#include "database/call_loc_database.h"
+#include "keyer/key_port.h"
+#include "keyer/ticks.h"
+#include "scoring/scoring.h"
+#include "scoring/statistics.h"
+#include "screen/time_dialogs.h"
+
+namespace teskalo {
+
+namespace {
+
+constexpr std::string_view kRefusedInLogName = "()*+,./:;<=>?[\\]";
+
+std::string AskLogName(Context& ctx) {
+    ctx.Con.NewLine();
+    ctx.Con.Write("Enter file name (max. 8 char) : ");
+    std::string name;
+    while (name.empty()) name = CleanLogName(ctx.Con.ReadLine(ctx.Keys, 255));
+    return name;
+}
+
+}  // namespace
+
+std::string CleanLogName(const std::string& line) {
+    std::string name;
+    for (char c : line.substr(0, 8)) {
+        if (c == ' ') continue;
+        auto u = static_cast<unsigned char>(c);
+        // Control characters would make a file name no shell shows plainly.
+        if (kRefusedInLogName.find(c) != std::string_view::npos || u < 32 || u == 127) return "";
+        name.push_back(static_cast<char>(std::toupper(u)));
+    }
+    return name;
+}
+
+void StartUp(Context& ctx, const std::optional<std::string>& logName) {
+    Logbook& log = ctx.Log;
+    ctx.Con.Window(1, 1, kScreenColumns, kScreenRows);
+    ctx.Con.ClrScr();
+    AllocateLogbook(ctx);
+    ResetBandState(ctx);
+
+    log.LogName = logName ? *logName : AskLogName(ctx);
+    log.CurrentBand = 2;
+    log.ParFileName = log.LogName + ".PAR";
+    log.LogFileName = BandLogFileName(log.LogName, log.CurrentBand);
+    if (!ctx.Disk.Exists(log.ParFileName)) StationSetup(ctx);
+
+    ctx.Con.Window(1, 1, kScreenColumns, kScreenRows);
+    ctx.Con.TextBackground(0);
+    ctx.Con.ClrScr();
+    DrawLogFrame(ctx);
+    if (ctx.Disk.Exists(log.ParFileName)) ReadParameterFile(ctx);
+    if (ctx.Disk.Exists(log.LogFileName)) {
+        LoadBandLog(ctx);
+        DrawLogWindow(ctx);
+    }
+    OpenCallDatabase(ctx);
+    DrawStatistics(ctx);
+    DrawMainHeader(ctx, SelectPortByRegister(ctx));
+    ReportLogCapacity(ctx);
+
+    {
+        TickGuard guard(ctx.TickMutex);
+        ctx.Keyer.SidetoneOn = true;
+    }
+    CommandInterpreter(ctx, "HELP");
+    CheckDuplicate(ctx, "", "");
+    SelectLogWindow(ctx);
+    InstallTicks(ctx);
+    GmtDialog(ctx);
+}
+
+}  // namespace teskalo
