@@ -1,0 +1,98 @@
+# Helpers for driving the real binary in a private tmux server at 80 x 25.
+# Each test sources this, calls e2e_start, sends keys and waits for the screen.
+
+set -euo pipefail
+
+E2E_BIN=${E2E_BIN:?path of the teskalo binary}
+E2E_SERVER="teskalo-e2e-$$-${RANDOM}"
+E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/teskalo-e2e.XXXXXX")
+E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+
+e2e_tmux() { tmux -L "$E2E_SERVER" -f /dev/null "$@"; }
+
+e2e_cleanup() {
+    e2e_tmux kill-server 2>/dev/null || true
+    if [ "${E2E_KEEP:-}" = "" ]; then rm -rf "$E2E_DIR"; else echo "kept $E2E_DIR"; fi
+}
+trap e2e_cleanup EXIT
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    echo "---- screen ----" >&2
+    e2e_screen >&2 || true
+    exit 1
+}
+
+# e2e_start ARGS...: runs the binary in $E2E_DIR; its exit code lands in $E2E_DIR/exit.code.
+e2e_start() {
+    rm -f "$E2E_DIR/exit.code"
+    local term=screen-256color
+    infocmp tmux-256color >/dev/null 2>&1 && term=tmux-256color
+    local cmd="cd '$E2E_DIR' && ESCDELAY=25 TERM=$term ${E2E_ENV:-} '$E2E_BIN' $*; echo \$? > '$E2E_DIR/exit.code'; sleep 600"
+    if ! e2e_tmux has-session 2>/dev/null; then
+        e2e_tmux new-session -d -x 80 -y 25 "bash -c \"$cmd\""
+        e2e_tmux set -g status off
+    else
+        e2e_tmux respawn-pane -k -t 0 "bash -c \"$cmd\""
+    fi
+}
+
+e2e_screen() { e2e_tmux capture-pane -p -t 0; }
+
+# e2e_wait TEXT: waits until the screen shows TEXT.
+e2e_wait() {
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    while [ $SECONDS -lt $deadline ]; do
+        if e2e_screen | grep -qF -- "$1"; then return 0; fi
+        sleep 0.05
+    done
+    e2e_fail "screen never showed '$1'"
+}
+
+# e2e_wait_row ROW TEXT: waits until screen row ROW (1-based) contains TEXT.
+e2e_wait_row() {
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    while [ $SECONDS -lt $deadline ]; do
+        if e2e_screen | sed -n "${1}p" | grep -qF -- "$2"; then return 0; fi
+        sleep 0.05
+    done
+    e2e_fail "row $1 never showed '$2'"
+}
+
+# e2e_wait_exit CODE: waits until the program has ended with CODE.
+e2e_wait_exit() {
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    while [ $SECONDS -lt $deadline ]; do
+        if [ -f "$E2E_DIR/exit.code" ]; then
+            local got
+            got=$(cat "$E2E_DIR/exit.code")
+            [ "$got" = "$1" ] || e2e_fail "exit code $got, wanted $1"
+            return 0
+        fi
+        sleep 0.05
+    done
+    e2e_fail "program did not end"
+}
+
+e2e_keys() { e2e_tmux send-keys -t 0 "$@"; }
+e2e_text() { e2e_tmux send-keys -t 0 -l "$1"; }
+# A bare Esc must stand alone and be followed by a pause longer than ESCDELAY.
+e2e_esc() {
+    e2e_tmux send-keys -t 0 Escape
+    sleep 0.1
+}
+
+# e2e_cursor: prints "column row" of the cursor, 1-based.
+e2e_cursor() {
+    e2e_tmux display -p -t 0 '#{cursor_x} #{cursor_y}' | awk '{print $1 + 1, $2 + 1}'
+}
+
+# e2e_wait_cursor COL ROW: waits until the cursor stands there (1-based).
+e2e_wait_cursor() {
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    while [ $SECONDS -lt $deadline ]; do
+        [ "$(e2e_cursor)" = "$1 $2" ] && return 0
+        sleep 0.05
+    done
+    e2e_fail "cursor at $(e2e_cursor), wanted $1 $2"
+}
