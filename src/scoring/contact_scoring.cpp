@@ -1,0 +1,121 @@
+#include <algorithm>
+#include <string>
+
+#include "commands/bottom_line.h"
+#include "core/band_table.h"
+#include "platform/console.h"
+#include "scoring/locator.h"
+#include "scoring/scoring.h"
+
+namespace teskalo {
+
+namespace {
+
+constexpr uint16_t kDistanceCapKm = 2000;
+constexpr int kPointsColumn = 49;  // log-window columns of the contact line
+constexpr int kBonusColumn = 55;
+constexpr int kBottomLineLastColumn = 60;  // the check window ends at 61
+const std::string kEmptySquareMark = EmptyLocatorMark.substr(0, 4);
+const std::string kSquareListFullText = "  Square list full: no bonus for new squares";
+
+enum class SquareResult { New, Known, NoRoom };
+
+// The square (field and square) of a locator: its first four characters.
+std::string SquareOf(const QsoRecord& r) {
+    return r.Loc.Str().substr(0, 4);
+}
+
+// Scans the list in order up to the first match or the first empty slot, and
+// enters an unknown square there. A full list leaves the square out rather
+// than overrunning the 150 slots.
+SquareResult EnterSquare(ScoreState& score, const std::string& square) {
+    if (square.empty() || square == kEmptySquareMark) return SquareResult::Known;
+    for (std::string& slot : score.WorkedSquares) {
+        if (slot == square) return SquareResult::Known;
+        if (slot.empty()) {
+            slot = square;
+            return SquareResult::New;
+        }
+    }
+    return SquareResult::NoRoom;
+}
+
+// Said once per band load (ResetBandState clears the flag), at the moment a
+// bonus is withheld, so the operator sees it rather than a load overwriting it.
+void ReportSquareListFull(Context& ctx) {
+    if (ctx.Score.SquareListFullReported) return;
+    ctx.Score.SquareListFullReported = true;
+    BottomLineMessage(ctx, kSquareListFullText, kBottomLineLastColumn);
+}
+
+void ShowInRow(Context& ctx, int column, long value, int width) {
+    ctx.Con.GotoXY(column, ctx.Log.CurrentRow);
+    ctx.Con.Write(PadNumber(value, width));
+}
+
+ModeTotal& TotalsOfMode(Context& ctx, int mode) {
+    return ctx.Score.ModeTotals.at(static_cast<size_t>(mode));
+}
+
+}  // namespace
+
+bool AddNewSquare(Context& ctx, const std::string& square) {
+    return EnterSquare(ctx.Score, square.substr(0, 4)) == SquareResult::New;
+}
+
+bool ScoreContact(Context& ctx, QsoRecord& contact) {
+    const std::string loc = contact.Loc.Str();
+    if (IsBadLocator(loc, EmptyLocatorMark)) return false;
+    if (loc != EmptyLocatorMark) {
+        const GeoPosition there = LocatorToPosition(loc);
+        uint16_t km = std::min(QrbAndAzimuth(ctx.OwnPosition, there).DistanceKm, kDistanceCapKm);
+        if (ctx.Entry.DupeFlag) km = 0;
+        ctx.Entry.QrbKm = km;
+        contact.Points = static_cast<int16_t>(BandTable(ctx.Log.CurrentBand).PointFactor * km);
+    }
+    ShowInRow(ctx, kPointsColumn, contact.Points, 4);
+    return true;
+}
+
+void CreditNewContact(Context& ctx, QsoRecord& contact) {
+    ModeTotal& totals = TotalsOfMode(ctx, ctx.Log.CurrentMode);
+    totals.Points += contact.Points;
+    // A dupe in a new square still earns the bonus: the flag is not consulted.
+    switch (EnterSquare(ctx.Score, SquareOf(contact))) {
+        case SquareResult::New:
+            ++ctx.Score.SquaresWorked;
+            contact.Bonus = BandTable(ctx.Log.CurrentBand).SquareBonus;
+            ShowInRow(ctx, kBonusColumn, contact.Bonus, 3);
+            break;
+        case SquareResult::NoRoom:
+            ReportSquareListFull(ctx);
+            break;
+        case SquareResult::Known:
+            break;
+    }
+    ++totals.Count;
+}
+
+void RecountTotals(Context& ctx, int index) {
+    Logbook& log = ctx.Log;
+    if (ctx.Entry.DupeFlag) log.Slot(index).Points = 0;
+    ScoreState& score = ctx.Score;
+    score.WorkedSquares.fill(std::string());
+    score.SquaresWorked = 0;
+    score.ModeTotals.fill(ModeTotal{});
+    // Bonus fields stay as awarded when each contact was first logged; only the
+    // list and the totals are rebuilt. A mode that matches no name counts under
+    // the mode before it, as when the log is loaded.
+    int mode = log.CurrentMode;
+    const int last = std::min<int>(log.NextQso - 1, static_cast<int>(log.Slots.size()) - 1);
+    for (int n = 1; n <= last; ++n) {
+        const QsoRecord& r = log.Slot(n);
+        if (AddNewSquare(ctx, SquareOf(r))) ++score.SquaresWorked;
+        if (int m = ModeIndex(r.Mode.Str()); m != 0) mode = m;
+        ModeTotal& totals = TotalsOfMode(ctx, mode);
+        ++totals.Count;
+        totals.Points += r.Points;
+    }
+}
+
+}  // namespace teskalo

@@ -1,0 +1,159 @@
+#include "scoring/statistics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "core/band_table.h"
+#include "platform/console.h"
+
+namespace teskalo {
+
+namespace {
+
+constexpr int kCyan = 3;
+constexpr int kWhite = 15;
+constexpr uint8_t kHighlightMask = 0x50;  // cyan background becomes brown
+constexpr uint32_t kTicksPerHour = 65535;
+// Ticks per minute as the panel has always counted them (not 65535 / 60), so
+// the minutes stay within 0..59.
+constexpr uint32_t kTicksPerMinute = 1094;
+constexpr int kValueColumn = 13;
+
+const std::string kDoubleRule(17, static_cast<char>(205));                    // ═
+const std::string kThinRule = std::string(16, static_cast<char>(196)) + "-";  // ─…-
+const std::string kDashRule(17, '-');
+
+void WriteAt(Context& ctx, int column, int row, const std::string& text) {
+    ctx.Con.GotoXY(column, row);
+    ctx.Con.Write(text);
+}
+
+void DrawFixedLayout(Context& ctx) {
+    WriteAt(ctx, 2, 1, kDoubleRule);
+    WriteAt(ctx, 3, 2, std::string("BAND  - ") + BandTable(ctx.Log.CurrentBand).BandName);
+    WriteAt(ctx, 2, 3, kDoubleRule);
+    // The locator sits over the rule; a long one is cut so it cannot wrap into the next row.
+    WriteAt(ctx, 7, 3, " " + ctx.Station.OwnLocator.substr(0, 11) + " ");
+    WriteAt(ctx, 3, 4, "MODE  QSOs  POI");
+    WriteAt(ctx, 2, 5, kDashRule);
+    for (int mode = 1; mode <= kModeCount; ++mode) {
+        std::string name = ModeTable(mode).ModeName;
+        name.erase(name.find_last_not_of(' ') + 1);
+        WriteAt(ctx, 3, mode + 5, name);
+    }
+    WriteAt(ctx, 2, 10, kThinRule);
+    WriteAt(ctx, 3, 11, "TOTAL");
+    WriteAt(ctx, 2, 12, kDoubleRule);
+    WriteAt(ctx, 3, 13, "QSO/h");
+    WriteAt(ctx, 3, 14, "LOC WKD");
+    WriteAt(ctx, 3, 15, "BONUS");
+    WriteAt(ctx, 2, 16, kDoubleRule);
+    WriteAt(ctx, 3, 17, "ACTIVE WKD TIME");
+    WriteAt(ctx, 2, 19, kDoubleRule);
+    WriteAt(ctx, 3, 20, "DB SIZE");
+    WriteAt(ctx, 2, 21, kDoubleRule);
+}
+
+// A value with one decimal in `width` places, halves rounded away from zero.
+std::string FixedOneDecimal(double value, int width) {
+    const long tenths = std::lround(value * 10.0);
+    const long whole = std::labs(tenths) / 10;
+    std::string text = (tenths < 0 ? "-" : "") + std::to_string(whole) + "." +
+                       std::to_string(std::labs(tenths) % 10);
+    if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+// Within the first hour the rate is simply the contacts so far.
+std::string RateText(const Context& ctx, uint32_t activeTicks) {
+    if (activeTicks > kTicksPerHour) {
+        const double hours = static_cast<double>(activeTicks) / kTicksPerHour;
+        return FixedOneDecimal(TotalContacts(ctx) / hours, 5);
+    }
+    return PadNumber(TotalContacts(ctx), 5);
+}
+
+std::string ActiveTimeText(uint32_t activeTicks) {
+    const uint32_t hours = activeTicks / kTicksPerHour;
+    const uint32_t minutes = (activeTicks % kTicksPerHour) / kTicksPerMinute;
+    return PadNumber(hours, 2) + " HOUR " + PadNumber(minutes, 2) + " MIN";
+}
+
+void DrawValues(Context& ctx, uint32_t activeTicks) {
+    WriteAt(ctx, 3, 18, ActiveTimeText(activeTicks));
+    WriteAt(ctx, kValueColumn, 13, RateText(ctx, activeTicks));
+    WriteAt(ctx, kValueColumn, 20, PadNumber(ctx.Db.DbCount, 5));
+    for (int mode = 1; mode <= kModeCount; ++mode) {
+        const ModeTotal& t = ctx.Score.ModeTotals.at(static_cast<size_t>(mode));
+        WriteAt(ctx, 7, mode + 5, PadNumber(t.Count, 4));
+        WriteAt(ctx, kValueColumn, mode + 5, PadNumber(t.Points, 5));
+    }
+}
+
+void DrawTotals(Context& ctx) {
+    WriteAt(ctx, kValueColumn, 14, PadNumber(ctx.Score.SquaresWorked, 5));
+    WriteAt(ctx, kValueColumn, 11, PadNumber(TotalPoints(ctx), 5));
+    WriteAt(ctx, kValueColumn, 15, PadNumber(TotalBonus(ctx), 5));
+}
+
+}  // namespace
+
+int32_t TotalPoints(const Context& ctx) {
+    int32_t sum = 0;
+    for (int mode = 1; mode <= kModeCount; ++mode)
+        sum += ctx.Score.ModeTotals.at(static_cast<size_t>(mode)).Points;
+    return sum;
+}
+
+uint16_t TotalContacts(const Context& ctx) {
+    uint16_t sum = 0;
+    for (int mode = 1; mode <= kModeCount; ++mode)
+        sum = static_cast<uint16_t>(sum + ctx.Score.ModeTotals.at(static_cast<size_t>(mode)).Count);
+    return sum;
+}
+
+// The entry row is included: the panel is redrawn right after a new contact
+// is credited and before the log moves past it, and an unfinished entry row
+// carries no bonus.
+int32_t TotalBonus(const Context& ctx) {
+    const Logbook& log = ctx.Log;
+    const int last = std::min<int>(log.NextQso, static_cast<int>(log.Slots.size()) - 1);
+    int32_t sum = 0;
+    for (int n = 1; n <= last; ++n) sum += log.Slot(n).Bonus;
+    return sum;
+}
+
+void HighlightCells(Context& ctx, int column, int row, int count, uint8_t mask) {
+    const WindowRect w = ctx.Con.CurrentWindow();
+    if (row < 1 || row > w.Height()) return;
+    ScreenArray& screen = ctx.Con.Screen();
+    const int screenRow = w.Top + row - 2;  // zero-based
+    for (int c = std::max(column, 1); c < column + count && c <= w.Width(); ++c) {
+        const int screenCol = w.Left + c - 2;
+        Cell cell = screen.Get(screenCol, screenRow);
+        cell.Attr = static_cast<uint8_t>(cell.Attr ^ mask);
+        screen.Set(screenCol, screenRow, cell);
+    }
+}
+
+void DrawStatistics(Context& ctx) {
+    uint32_t activeTicks = 0;
+    {
+        TickGuard guard(ctx.TickMutex);
+        activeTicks = ctx.Keyer.ActiveWorkedTime;
+    }
+    ctx.Con.Window(62, 2, 80, 22);
+    ctx.Con.TextBackground(kCyan);
+    ctx.Con.ClrScr();
+    ctx.Con.TextColor(kWhite);
+    DrawFixedLayout(ctx);
+    DrawValues(ctx, activeTicks);
+    HighlightCells(ctx, 2, ctx.Log.CurrentMode + 5, 17, kHighlightMask);
+    DrawTotals(ctx);
+    ctx.Con.Window(2, 10, 60, 17);
+    ctx.Con.TextBackground(2);
+}
+
+}  // namespace teskalo
