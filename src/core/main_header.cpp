@@ -1,0 +1,85 @@
+#include "core/main_header.h"
+
+#include "core/log_window.h"
+#include "core/station_setup.h"
+
+namespace teskalo {
+
+namespace {
+
+constexpr char kMainTitle[] = "TESKALO LOG  ver 3.4\xE1";
+
+std::string OnOff(bool on) {
+    return on ? "ON " : "OFF";
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+void WriteAt(Console& con, int x, int y, const std::string& text) {
+    con.GotoXY(x, y);
+    con.Write(text);
+}
+
+void DrawKeyHints(Context& ctx) {
+    Console& con = ctx.Con;
+    con.Window(62, 23, 80, 25);
+    con.TextBackground(3);
+    // White as the statistics panel beside it leaves it; set here so the hints
+    // do not depend on who drew last.
+    con.TextColor(15);
+    con.ClrScr();
+    con.Write("    Alt-H   HELP");
+    con.NewLine();
+    con.Write("    Alt-X   QUIT");
+    con.NewLine();
+}
+
+void DrawClockLabel(Context& ctx) {
+    ctx.Con.Window(62, 1, 80, 1);
+    ctx.Con.ClrScr();
+    ctx.Con.Write(" TIME -");
+}
+
+void DrawStationColumn(Context& ctx, const std::string& portName) {
+    Console& con = ctx.Con;
+    const StationParams& s = ctx.Station;
+    con.TextColor(15);
+    WriteAt(con, 5, 4, "F I L E   :   " + Upper(ctx.Log.LogName));
+    WriteAt(con, 5, 5, "C A L L   :   " + s.OwnCall);
+    WriteAt(con, 5, 6, "CW ACCEL. :   " + std::to_string(s.CwAcceleration) + " WPM");
+    WriteAt(con, 5, 7, "PORT CW   :   " + portName.substr(0, 4));
+    WriteAt(con, 5, 8, "RTS STAT. :   0 V");
+}
+
+void DrawKeyerColumn(Context& ctx) {
+    Console& con = ctx.Con;
+    const StationParams& s = ctx.Station;
+    WriteAt(con, 33, 4, "CW TONE   :  " + std::to_string(ctx.Keyer.SidetoneHz) + " Hz");
+    WriteAt(con, 33, 5, "SPEED     :  " + std::to_string(s.CwSpeed) + " WPM");
+    WriteAt(con, 33, 6, "CW ABBREV :  " + OnOff(ctx.Entry.AbbrevOn));
+    WriteAt(con, 33, 7,
+            "DBASE/CHK :  " + std::string(s.DbaseOn ? "ON  / " : "OFF / ") + OnOff(s.ChkOn));
+    WriteAt(con, 33, 8, "F1 LOOP   :  OFF");
+}
+
+}  // namespace
+
+void DrawMainHeader(Context& ctx, const std::string& portName) {
+    DrawKeyHints(ctx);
+    DrawClockLabel(ctx);
+    Console& con = ctx.Con;
+    con.Window(2, 1, 60, 8);
+    con.TextBackground(4);
+    con.ClrScr();
+    DrawBox(ctx, 4, 1, 56, 3, 15);
+    WriteAt(con, 13, 2, kMainTitle);
+    DrawStationColumn(ctx, portName);
+    DrawKeyerColumn(ctx);
+    SelectLogWindow(ctx);
+}
+
+}  // namespace teskalo
