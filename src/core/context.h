@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,8 @@ struct Context {
     Files& Disk;
     // Timed waits; a test puts a recorder here instead of sleeping.
     std::function<void(uint32_t ms)> DelayMs = SleepMs;
+    // The program's random number source (the screen saver); tests seed it.
+    std::mt19937 Random{std::random_device{}()};
 
     Logbook Log;
     StationParams Station;
