@@ -1,0 +1,117 @@
+// The editor of dialog and form fields: always overwrites, accepts the printable
+// range from "&" to "z" and the space, ends on Enter, Tab, Up, Down and Esc.
+
+#include <string>
+
+#include "core/field_editor.h"
+#include "core/text_edit.h"
+
+namespace teskalo {
+namespace {
+
+inline constexpr size_t kFormCapacity = 35;
+
+struct FormEdit {
+    Context& Ctx;
+    int Column;
+    int Line;
+    int Width;
+    std::string& Text;
+    int Cursor = 1;
+    uint8_t Code = exitcode::kNone;
+};
+
+void ShowText(FormEdit& f, int trailingBlanks) {
+    f.Ctx.Con.GotoXY(f.Column, f.Line);
+    f.Ctx.Con.Write(f.Text);
+    f.Ctx.Con.Write(std::string(static_cast<size_t>(trailingBlanks), ' '));
+}
+
+bool Typeable(int c) {
+    return c == ' ' || (c >= '&' && c <= 'z');
+}
+
+void TypeCharacter(FormEdit& f, char c) {
+    if (f.Text.size() >= static_cast<size_t>(f.Width)) return;
+    f.Ctx.Entry.FormModified = true;
+    DeleteAt(f.Text, f.Cursor);
+    InsertAt(f.Text, f.Cursor, c, kFormCapacity);
+    ShowText(f, 0);
+    ++f.Cursor;
+}
+
+void Backspace(FormEdit& f) {
+    if (!f.Text.empty()) f.Text.pop_back();
+    f.Ctx.Con.GotoXY(f.Column, f.Line);
+    f.Ctx.Con.Write(std::string(static_cast<size_t>(f.Width), ' '));
+    ShowText(f, 0);
+    f.Cursor = static_cast<int>(f.Text.size()) + 1;
+}
+
+void OnCharacter(FormEdit& f, int c) {
+    if (Typeable(c)) {
+        TypeCharacter(f, static_cast<char>(c));
+        return;
+    }
+    switch (c) {
+        case key::kEnter:
+            f.Code = exitcode::kEnter;
+            break;
+        case key::kTab:
+            f.Code = exitcode::kTab;
+            break;
+        case key::kEsc:
+            f.Code = 5;
+            break;
+        case key::kBackspace:
+            Backspace(f);
+            break;
+        default:
+            break;  // other control characters do nothing
+    }
+}
+
+void OnExtended(FormEdit& f, int scan) {
+    switch (scan) {
+        case key::kDelete:
+            DeleteAt(f.Text, f.Cursor);
+            ShowText(f, 1);
+            break;
+        case key::kLeft:
+            if (f.Cursor > 1) --f.Cursor;
+            break;
+        case key::kRight:
+            if (f.Cursor < f.Width) ++f.Cursor;
+            break;
+        case key::kUp:
+            f.Code = 3;
+            break;
+        case key::kDown:
+            f.Code = 4;
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+uint8_t FormFieldEditor(Context& ctx, int column, int line, int width, std::string& text) {
+    FormEdit f{ctx, column, line, width, text};
+    if (f.Text.size() > kFormCapacity) f.Text.resize(kFormCapacity);
+    if (f.Text.empty())
+        ShowText(f, width);
+    else
+        ShowText(f, 0);
+    while (f.Code > 5) {
+        ctx.Con.GotoXY(f.Column + f.Cursor - 1, f.Line);
+        int c = ctx.Keys.ReadKey();
+        if (c == 0)
+            OnExtended(f, ctx.Keys.ReadKey());
+        else
+            OnCharacter(f, UpperLetter(c));
+    }
+    return f.Code;
+}
+
+}  // namespace teskalo
