@@ -1,0 +1,76 @@
+#pragma once
+// The terminal front end: shows the screen array in the terminal (CP437
+// glyphs, the 16 PC colours with blink, the console's cursor and its shape)
+// and reads the keyboard from it. The only code that talks to the terminal
+// library; nothing of it shows in this header.
+
+#include <memory>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/screen_array.h"
+
+namespace teskalo {
+
+// Thrown from the keyboard when SIGTERM, SIGHUP or SIGINT arrived, so the
+// program can leave by its normal way out (stop the ticks, release the key
+// line, Terminal::Stop) and exit with 128 + Signal.
+struct SignalExit {
+    int Signal = 0;
+};
+
+class Terminal {
+  public:
+    // Shows `screen`; takes the cursor position and shape from `console`.
+    Terminal(ScreenArray& screen, const Console& console);
+    ~Terminal();  // Stop()
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // Takes over the terminal: UTF-8 locale, raw keyboard without echo, key
+    // sequences of the common terminals, colours; installs the SIGTERM, SIGHUP
+    // and SIGINT handlers. Throws std::runtime_error when there is no usable
+    // terminal. Does nothing when already started.
+    void Start();
+    // Gives the terminal back as it was and restores the signal handlers.
+    // Idempotent; safe when Start was never called.
+    void Stop();
+    bool Started() const;
+
+    // Brings the terminal up to date: the cells changed since the last refresh,
+    // the cursor and its shape. Cheap when nothing changed. While the terminal
+    // is smaller than 80 x 25 it shows a request to enlarge it instead.
+    void Refresh();
+    // True while the terminal is too small to show the screen.
+    bool TooSmall() const;
+
+    // The signal that arrived since Start (0: none).
+    static int PendingSignal();
+
+  private:
+    friend class TerminalKeyboard;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The keyboard read from the terminal. Keeps the display fresh while waiting:
+// WaitKey refreshes before it waits and at least every 100 ms while it waits
+// (so the clock written by the tick thread shows). Keys typed while the
+// terminal is too small are dropped. Both throw SignalExit after a signal.
+class TerminalKeyboard : public Keyboard {
+  public:
+    explicit TerminalKeyboard(Terminal& terminal) : terminal_(terminal) {}
+
+  protected:
+    PcKey WaitKey() override;
+    bool Poll() override;
+
+  private:
+    // Reads one input within timeoutMs; handles a resize; the key, if any.
+    std::optional<PcKey> ReadOnce(int timeoutMs);
+
+    Terminal& terminal_;
+    std::optional<PcKey> lookahead_;
+};
+
+}  // namespace teskalo
