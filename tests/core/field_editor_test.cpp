@@ -428,8 +428,11 @@ TEST_F(FieldEditorTest, InsertInCallChecksForADupeAndKeepsTheCursor) {
 }
 
 TEST_F(FieldEditorTest, AltMLeavesTimeCountingOnAndWhiteOnGreen) {
+    std::vector<bool> countingDuringSaver;  // the saver's frame waits see the flag
+    ctx.DelayMs = [&](uint32_t) { countingDuringSaver.push_back(ctx.Keyer.ActiveTimeCounting); };
     ctx.Con.TextColor(3);
     EXPECT_EQ(Run(Field::Call, X(key::kAltM) + kEnter), exitcode::kEnter);
+    for (bool counting : countingDuringSaver) EXPECT_FALSE(counting);
     EXPECT_TRUE(ctx.Keyer.ActiveTimeCounting);
     EXPECT_EQ(ctx.Con.TextAttr(), 0x2F);
 }
