@@ -28,12 +28,19 @@ e2e_start() {
     rm -f "$E2E_DIR/exit.code"
     local term=screen-256color
     infocmp tmux-256color >/dev/null 2>&1 && term=tmux-256color
-    local cmd="cd '$E2E_DIR' && ESCDELAY=25 TERM=$term ${E2E_ENV:-} '$E2E_BIN' $*; echo \$? > '$E2E_DIR/exit.code'; sleep 600"
+    # The command goes through a script so that no shell between tmux and the
+    # program expands its exit status early.
+    cat > "$E2E_DIR/run.sh" <<RUN
+cd '$E2E_DIR' || exit 1
+ESCDELAY=25 TERM=$term ${E2E_ENV:-} '$E2E_BIN' $*
+echo \$? > '$E2E_DIR/exit.code'
+sleep 600
+RUN
     if ! e2e_tmux has-session 2>/dev/null; then
-        e2e_tmux new-session -d -x 80 -y 25 "bash -c \"$cmd\""
+        e2e_tmux new-session -d -x 80 -y 25 "bash '$E2E_DIR/run.sh'"
         e2e_tmux set -g status off
     else
-        e2e_tmux respawn-pane -k -t 0 "bash -c \"$cmd\""
+        e2e_tmux respawn-pane -k -t 0 "bash '$E2E_DIR/run.sh'"
     fi
 }
 

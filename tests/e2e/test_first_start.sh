@@ -7,7 +7,7 @@ source "$here/lib.sh"
 
 E2E_ENV="TESKALO_COM1=trace:$E2E_DIR/key.trace"
 e2e_start
-e2e_wait "Enter file name (max. 8 char) : "
+e2e_wait "Enter file name (max. 8 char) :"
 e2e_text "MY LOG.X"; e2e_keys Enter
 sleep 0.2
 e2e_screen | grep -qF "C  A  L  L" && e2e_fail "MY LOG.X was accepted"
