@@ -15,7 +15,9 @@ inline constexpr std::array<uint16_t, 3> kLptBaseAddress{0x378, 0x278, 0x3BC};
 
 struct PortSlots {
     // Device of each slot; empty when the slot does not exist. Slots fill from 1
-    // upwards, so ComCount slots 1..ComCount exist.
+    // upwards, so ComCount slots 1..ComCount exist, except that TESKALO_COMn /
+    // TESKALO_LPTn may leave a gap below the highest named slot: such a slot has
+    // an empty device and base 0 and must be treated as missing.
     std::array<std::string, 4> ComDevice;
     std::array<std::string, 4> LptDevice;
     uint8_t ComCount = 0;

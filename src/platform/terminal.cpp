@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstring>
@@ -118,6 +119,8 @@ struct Terminal::Impl : TermInputSource {
     void Refresh();
     void OnResize();
 
+    int earlyFailures = 0;
+    void NoteFailedRead(int timeoutMs, std::chrono::steady_clock::duration took);
     TermInput Next(int timeoutMs) override;
 };
 
@@ -243,6 +246,8 @@ CellLook Terminal::Impl::LookOf(uint8_t attr) const {
                 fg = bg == 0 ? 7 : 0;
             }
             look.Pair = PairOf(fg, bg);
+            // Too few pairs (64 on many 8-colour entries): keep the text readable.
+            if (look.Pair == 0) look.Pair = PairOf(bg == 0 ? 7 : 0, bg);
             break;
         case ColourMode::Sixteen:
         case ColourMode::Palette256:
@@ -365,13 +370,30 @@ void Terminal::Impl::OnResize() {
 
 // ---- input ----
 
+// A read that fails long before its timeout, again and again, means the
+// terminal is gone (end of input, a revoked tty): leave as on a hang-up rather
+// than spin.
+void Terminal::Impl::NoteFailedRead(int timeoutMs, std::chrono::steady_clock::duration took) {
+    constexpr int kFailuresMeaningHangUp = 20;
+    if (timeoutMs <= 0 || took >= std::chrono::milliseconds(timeoutMs / 2)) {
+        earlyFailures = 0;
+        return;
+    }
+    if (++earlyFailures >= kFailuresMeaningHangUp && gPendingSignal == 0) gPendingSignal = SIGHUP;
+}
+
 TermInput Terminal::Impl::Next(int timeoutMs) {
     if (!started) return {};
     wtimeout(stdscr, timeoutMs < 0 ? -1 : timeoutMs);
     wint_t ch = 0;
+    auto begin = std::chrono::steady_clock::now();
     int result = wget_wch(stdscr, &ch);
     TermInput input;
-    if (result == ERR) return input;
+    if (result == ERR) {
+        NoteFailedRead(timeoutMs, std::chrono::steady_clock::now() - begin);
+        return input;
+    }
+    earlyFailures = 0;
     if (result == KEY_CODE_YES) {
         int code = static_cast<int>(ch);
         int own = code - kOwnKeyBase;

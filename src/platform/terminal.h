@@ -39,7 +39,9 @@ class Terminal {
 
     // Brings the terminal up to date: the cells changed since the last refresh,
     // the cursor and its shape. Cheap when nothing changed. While the terminal
-    // is smaller than 80 x 25 it shows a request to enlarge it instead.
+    // is smaller than 80 x 25 it shows a request to enlarge it instead. Main
+    // thread only (the tick thread writes the screen array, never the terminal);
+    // does nothing before Start.
     void Refresh();
     // True while the terminal is too small to show the screen.
     bool TooSmall() const;
@@ -56,7 +58,9 @@ class Terminal {
 // The keyboard read from the terminal. Keeps the display fresh while waiting:
 // WaitKey refreshes before it waits and at least every 100 ms while it waits
 // (so the clock written by the tick thread shows). Keys typed while the
-// terminal is too small are dropped. Both throw SignalExit after a signal.
+// terminal is too small are dropped. Both throw SignalExit after a signal, or
+// when the terminal has gone away (end of input), as for SIGHUP. WaitKey needs
+// a started terminal (std::logic_error otherwise); Poll then reports no key.
 class TerminalKeyboard : public Keyboard {
   public:
     explicit TerminalKeyboard(Terminal& terminal) : terminal_(terminal) {}
