@@ -23,7 +23,9 @@ using test::ScriptExhausted;
 struct Station : Harness {
     Station() {
         WriteFile("APRIL.PAR", test::ParameterFileText("QA1AB", "JO59JW"));
-        Keys.Esc();  // closes the clock confirmation of start-up
+        // Start-up discards the type-ahead when it sets the keyer timing: the
+        // operator's keys come after that, then Esc closes the clock confirmation.
+        Keys.Pause(1).Esc();
     }
 
     // Runs start-up and the entry loop until the script ends. Returns the exit
