@@ -18,7 +18,10 @@
 #include "platform/delay.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/port_registers.h"
 #include "platform/port_slots.h"
+#include "platform/speaker.h"
+#include "platform/tick_thread.h"
 #include "scoring/locator.h"
 #include "screen/popup.h"
 
@@ -91,10 +94,14 @@ struct ScoreState {
     bool SquareListFullReported = false;
 };
 
-// Key-line port selection; the driver operations come with the keyer.
+struct KeyLineDriver;
+
+// Key-line port selection. Driver and KeyPortRegister change together, under the tick guard.
 struct PortState {
     PortSlots Slots;
     std::string PortName;  // "COM1", "LPT2" ... or empty
+    const KeyLineDriver* Driver = nullptr;  // none installed: the key line operations do nothing
+    uint16_t OpenRegister = 0;              // register whose device is open, 0 = none
 };
 
 struct NotebookEntry {
@@ -146,6 +153,12 @@ struct Context {
     // Shared with the tick thread; change only while holding TickMutex.
     std::mutex TickMutex;
     KeyerState Keyer;
+
+    // Keyer hardware: no port and silence until main or a test puts real ones here.
+    PortRegisters* Registers = &NullPortRegisters::Instance();
+    Speaker* Tone = &NullSpeaker::Instance();
+    // Last member, so the tick thread stops before the state it works on goes.
+    TickThread Ticks;
 };
 
 }  // namespace teskalo

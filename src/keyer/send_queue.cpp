@@ -1,10 +1,11 @@
 #include "keyer/send_queue.h"
 
+#include "keyer/key_line.h"
+
 namespace teskalo {
 
 namespace {
 
-// The key line and tone go up with the sequencer reset; the line drivers hook in here.
 void ResetSequencer(KeyerState& k) {
     k.ElementIndex = 0;
     k.ElementCounter = 0;
@@ -12,6 +13,7 @@ void ResetSequencer(KeyerState& k) {
 
 void EndTransmission(Context& ctx, std::string_view leftInQueue) {
     KeyerState& k = ctx.Keyer;
+    ctx.Tone->ToneOff();
     ResetSequencer(k);
     k.CqTimer = 0;
     k.CqLoopPaused = true;
@@ -29,17 +31,21 @@ void AppendToQueue(Context& ctx, std::string_view text) {
 
 void ReplaceQueue(Context& ctx, std::string_view text) {
     TickGuard guard(ctx.TickMutex);
+    KeyUp(ctx);
+    ctx.Tone->ToneOff();
     ResetSequencer(ctx.Keyer);
     ctx.Keyer.CwSendQueue = text;
 }
 
 void AbortSending(Context& ctx) {
     TickGuard guard(ctx.TickMutex);
+    ReleaseForAbort(ctx);
     EndTransmission(ctx, " ");
 }
 
 void StopSending(Context& ctx) {
     TickGuard guard(ctx.TickMutex);
+    ReleaseForStop(ctx);
     EndTransmission(ctx, "");
 }
 

@@ -2,8 +2,11 @@
 #include "core/context.h"
 
 namespace teskalo {
-// Starts the tick thread after every file is read and the screen is built.
+// Resets the keyer's tick state, recomputes the timing from CwSpeed and starts
+// the tick thread, after every file is read and the screen is built.
 void InstallTicks(Context& ctx);
-// Stops and joins the tick thread; safe to call when none runs.
+// Stops and joins the tick thread; safe to call twice or when none runs.
 void RemoveTicks(Context& ctx);
+// One timer tick with the ticks' guard held, as the tick thread runs it.
+void GuardedKeyerTick(void* context);
 }  // namespace teskalo

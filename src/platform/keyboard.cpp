@@ -8,6 +8,7 @@ int Keyboard::ReadKey() {
         pendingScan_.reset();
         return scan;
     }
+    HonourFlushRequest();
     PcKey k = WaitKey();
     if (k.Extended) {
         pendingScan_ = k.Code;
@@ -16,7 +17,15 @@ int Keyboard::ReadKey() {
     return k.Code;
 }
 
-bool Keyboard::KeyPressed() { return pendingScan_.has_value() || Poll(); }
+bool Keyboard::KeyPressed() {
+    if (pendingScan_) return true;
+    HonourFlushRequest();
+    return Poll();
+}
+
+void Keyboard::HonourFlushRequest() {
+    if (flushRequested_.exchange(false, std::memory_order_relaxed)) FlushKeys();
+}
 
 void Keyboard::FlushKeys() {
     while (KeyPressed()) ReadKey();

@@ -3,6 +3,7 @@
 // its character code, an extended key as 0 followed by its PC scan code on the
 // next read. The real keyboard decodes terminal sequences; tests script keys.
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -15,8 +16,12 @@ struct PcKey {
     bool operator==(const PcKey&) const = default;
 };
 
-inline constexpr PcKey Char(uint8_t c) { return PcKey{false, c}; }
-inline constexpr PcKey Ext(uint8_t scan) { return PcKey{true, scan}; }
+inline constexpr PcKey Char(uint8_t c) {
+    return PcKey{false, c};
+}
+inline constexpr PcKey Ext(uint8_t scan) {
+    return PcKey{true, scan};
+}
 
 // Character codes.
 namespace key {
@@ -47,7 +52,7 @@ inline constexpr uint8_t kCtrlPgUp = 0x84;
 }  // namespace key
 
 class Keyboard {
-public:
+  public:
     virtual ~Keyboard() = default;
 
     // Waits for a key; returns its character code, or 0 and then the scan code.
@@ -56,15 +61,22 @@ public:
     bool KeyPressed();
     // Discards every waiting key, both bytes of an extended key alike.
     void FlushKeys();
+    // FlushKeys asked for from another thread (the keyer tick): carried out by
+    // the main thread when it next asks for a key, so a read in progress (or
+    // the scan code owed after a 0) is never disturbed.
+    void RequestFlush() { flushRequested_.store(true, std::memory_order_relaxed); }
 
-protected:
+  protected:
     // Blocks until a key arrives.
     virtual PcKey WaitKey() = 0;
     // Non-blocking: true when WaitKey would return at once.
     virtual bool Poll() = 0;
 
-private:
+  private:
+    void HonourFlushRequest();
+
     std::optional<uint8_t> pendingScan_;
+    std::atomic<bool> flushRequested_{false};
 };
 
 }  // namespace teskalo

@@ -1,0 +1,20 @@
+#pragma once
+// The step counts of dot, dash and gaps from a speed, DashNumerator and GapFactor.
+
+#include <cstdint>
+
+#include "core/context.h"
+
+namespace teskalo {
+
+// The four counts for speed `s` (0 is taken as 32, so nothing divides by 0).
+CwTiming TimingForSpeed(int s, uint16_t dashNumerator, double gapFactor);
+// From the main loop: the timing written under the tick guard, then the
+// type-ahead discarded.
+void RecomputeTiming(Context& ctx, int speed);
+// From inside the tick (the guard already held): the type-ahead is discarded
+// by the main thread at its next key request, so a key read in progress is
+// never disturbed.
+void RecomputeTimingInTick(Context& ctx, int speed);
+
+}  // namespace teskalo

@@ -1,0 +1,94 @@
+#include "keyer/keyer_step.h"
+
+#include "keyer/cw_timing.h"
+#include "keyer/expand_macro.h"
+#include "keyer/key_line.h"
+#include "keyer/morse_table.h"
+
+namespace teskalo {
+namespace {
+
+void FinishCharacter(KeyerState& k) {
+    ReplaceQueueFront(k, 1, {});
+    k.ElementIndex = 0;
+    k.ElementCounter = 0;
+}
+
+// The key is down on every step of the element; its last step lifts it.
+void ElementStep(Context& ctx, uint16_t length) {
+    KeyerState& k = ctx.Keyer;
+    KeyDown(ctx);
+    if (k.SidetoneOn) ctx.Tone->ToneOn(k.SidetoneHz);
+    if (k.ElementCounter < length) {
+        ++k.ElementCounter;
+        return;
+    }
+    k.ElementCounter = 0;
+    ++k.ElementIndex;
+    KeyUp(ctx);
+    ctx.Tone->ToneOff();
+}
+
+void GapStep(KeyerState& k, uint16_t length) {
+    if (k.ElementCounter < length) {
+        ++k.ElementCounter;
+        return;
+    }
+    k.ElementCounter = 0;
+    ++k.ElementIndex;
+}
+
+// Even indices are the elements, odd ones the gaps after them.
+void CharacterPlanStep(Context& ctx, std::string_view elements) {
+    KeyerState& k = ctx.Keyer;
+    size_t n = elements.size();
+    size_t index = k.ElementIndex;
+    if (index >= 2 * n) return FinishCharacter(k);
+    if (index % 2 == 0) {
+        char e = elements[index / 2];
+        return ElementStep(ctx, e == '.' ? k.Timing.DotTicks : k.Timing.DashTicks);
+    }
+    GapStep(k, index == 2 * n - 1 ? k.Timing.LetterGapTicks : k.Timing.ElementGapTicks);
+}
+
+char UpperCase(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+void KeyerStep(Context& ctx) {
+    KeyerState& k = ctx.Keyer;
+    if (k.CwSendQueue.Empty()) return;
+    char c = UpperCase(k.CwSendQueue.Chars[0]);
+    std::string_view elements = MorseElements(c);
+    if (!elements.empty()) return CharacterPlanStep(ctx, elements);
+    switch (c) {
+        case ' ':
+            if (k.ElementIndex == 0) return GapStep(k, k.Timing.ElementGapTicks);
+            return FinishCharacter(k);
+        case '+':
+            RecomputeTimingInTick(ctx, ctx.Station.CwSpeed + ctx.Station.CwAcceleration);
+            return FinishCharacter(k);
+        case '-':
+            RecomputeTimingInTick(ctx, ctx.Station.CwSpeed);
+            return FinishCharacter(k);
+        case '%':
+            return ExpandMacro(ctx);
+        case kEndOfLoopMark:
+            k.CqTimer = 0;
+            return FinishCharacter(k);
+        default:
+            return FinishCharacter(k);  // not sent: one step, no gap
+    }
+}
+
+void KeyerTick(Context& ctx) {
+    KeyerState& k = ctx.Keyer;
+    ++k.TickDivider;
+    if (k.TickDivider < 11) return KeyerStep(ctx);
+    k.TickDivider = 0;
+    ClockTick(ctx);
+}
+
+}  // namespace teskalo

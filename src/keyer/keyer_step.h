@@ -1,0 +1,17 @@
+#pragma once
+// The Morse sequencer and the clock tick, both run on the tick with the
+// ticks' guard held. Neither allocates nor touches the terminal.
+
+#include "core/context.h"
+
+namespace teskalo {
+
+// One step of the sequencer on the front character of the send queue.
+void KeyerStep(Context& ctx);
+// The user timer tick: CQ-loop counting and start, operating time, and the
+// clock in the top row (character bytes of row 1, columns 71..78).
+void ClockTick(Context& ctx);
+// The timer tick: ten of eleven run KeyerStep, the eleventh ClockTick.
+void KeyerTick(Context& ctx);
+
+}  // namespace teskalo
