@@ -55,7 +55,7 @@ bool RunCallChecks(Context& ctx, uint8_t e) {
     ShowAt(ctx, logcol::kLoc, r.Loc.Empty() ? std::string(6, ' ') : r.Loc.Str());
     if (ctx.Entry.DupeFlag) {
         r.Points = 0;
-        ShowAt(ctx, logcol::kPoints, PadNumber(0, 4));
+        ShowAt(ctx, logcol::kPoints, PointsText(0));
     }
     return true;
 }
@@ -190,7 +190,7 @@ bool CompleteContact(Context& ctx) {
         r.Date = RtcDateText(ctx.Clock);
         ShowAt(ctx, logcol::kTime, r.Time.Str());
     }
-    ShowAt(ctx, logcol::kPoints, PadNumber(r.Points, 4));
+    ShowAt(ctx, logcol::kPoints, PointsText(r.Points));
     ShowAt(ctx, logcol::kMode, r.Mode.Str());
     LearnCallLocator(ctx, r);
     if (isNew)

@@ -139,4 +139,10 @@ void RedrawLogWindow(Context& ctx, Anchor anchor) {
         DrawSlotOrBlank(ctx, first + line - 1, line);
 }
 
+std::string PointsText(long points) {
+    std::string text = PadNumber(points, 4);
+    if (text.size() < 5) text.push_back(' ');
+    return text;
+}
+
 }  // namespace teskalo

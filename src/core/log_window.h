@@ -3,6 +3,8 @@
 // frame, and the navigation through the log that the field editors start.
 // Window line l shows slot CurrentQso when l == CurrentRow.
 
+#include <string>
+
 #include "core/context.h"
 
 namespace teskalo {
@@ -23,6 +25,9 @@ void DrawLogFrame(Context& ctx);
 // CurrentQso = NextQso and CurrentRow on the entry row.
 void DrawLogWindow(Context& ctx);
 void RedrawLogWindow(Context& ctx, Anchor anchor);
+// The points column's text: right-aligned in 4 places and blank-filled to 5,
+// so that a shorter value written over a five-digit one leaves no digit behind.
+std::string PointsText(long points);
 // Draws slot `slot` on window line `line`.
 void DrawContactLine(Context& ctx, int slot, int line);
 

@@ -3,6 +3,7 @@
 
 #include "commands/bottom_line.h"
 #include "core/band_table.h"
+#include "core/log_window.h"
 #include "platform/console.h"
 #include "scoring/locator.h"
 #include "scoring/scoring.h"
@@ -73,7 +74,8 @@ bool ScoreContact(Context& ctx, QsoRecord& contact) {
         ctx.Entry.QrbKm = km;
         contact.Points = static_cast<int16_t>(BandTable(ctx.Log.CurrentBand).PointFactor * km);
     }
-    ShowInRow(ctx, kPointsColumn, contact.Points, 4);
+    ctx.Con.GotoXY(kPointsColumn, ctx.Log.CurrentRow);
+    ctx.Con.Write(PointsText(contact.Points));
     return true;
 }
 

@@ -426,5 +426,14 @@ TEST_F(LogWindowTest, JumpToNumberIgnoresBadInput) {
     ExpectAt(3, 1);
 }
 
+// A shorter score written over a five-digit one (12000 at 47 GHz) must not
+// leave its last digit behind.
+TEST(PointsText, FillsTheFifthColumn) {
+    EXPECT_EQ(PointsText(12000), "12000");
+    EXPECT_EQ(PointsText(8000), "8000 ");
+    EXPECT_EQ(PointsText(785), " 785 ");
+    EXPECT_EQ(PointsText(0), "   0 ");
+}
+
 }  // namespace
 }  // namespace teskalo
