@@ -80,15 +80,17 @@ assert len(lines) == 22 and lines[-1] == b"", lines
 assert lines[16] == b"32" and lines[18] == b"0" and lines[19:21] == [b"FALSE", b"TRUE"], lines
 log = open(os.path.join(d, "APRIL.144"), "rb").read()
 assert len(log) == 168, len(log)
-def field(n, off):
-    r = log[(n - 1) * 56:n * 56]
-    return r[off + 1:off + 1 + r[off]]
-for n, call, loc in [(1, b"QA2XY", b"KP20LE"), (2, b"QM5ABC", b"KP20LE"), (3, b"QA3Z", b"JO59JW")]:
-    assert field(n, 0) == b"   %d" % n, field(n, 0)
-    assert field(n, 17) == call and field(n, 45) == loc and field(n, 36) == b"144M"
-    assert field(n, 5) == today.encode() and len(field(n, 12)) == 4
-points = [int.from_bytes(log[(n - 1) * 56 + 52:(n - 1) * 56 + 54], "little", signed=True) for n in (1, 2, 3)]
-assert points == [785, 785, 0], points
+def pstr(text, cap):
+    return bytes([len(text)]) + text + b"\0" * (cap - len(text))
+for n, call, loc, points in [(1, b"QA2XY", b"KP20LE", 785), (2, b"QM5ABC", b"KP20LE", 785),
+                             (3, b"QA3Z", b"JO59JW", 0)]:
+    got = log[(n - 1) * 56:n * 56]
+    time = got[13:17]
+    assert got[12] == 4 and time.isdigit() and int(time[:2]) < 24 and int(time[2:]) < 60, got
+    want = (pstr(b"   %d" % n, 4) + pstr(today.encode(), 6) + pstr(time, 4) + pstr(call, 10) +
+            pstr(b"59 ", 3) + pstr(b"59 ", 3) + pstr(b"144M", 4) + pstr(b"SSB", 3) + pstr(loc, 6) +
+            points.to_bytes(2, "little") + (500).to_bytes(2, "little"))
+    assert got == want, (n, got, want)
 assert os.path.getsize(os.path.join(d, "APRIL.432")) == 0
 PY
 cp "$E2E_DIR/APRIL.144" "$E2E_DIR/first.144"
