@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build (unit, headless and end-to-end
-# tests) and the AddressSanitizer/UndefinedBehaviorSanitizer build of the suite.
+# tests), the AddressSanitizer/UndefinedBehaviorSanitizer build of the suite and
+# the ThreadSanitizer build of the keyer and tick tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -13,3 +14,10 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESKALO_SANITIZE=ON
 ninja -C build-asan
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$jobs")
+
+# The keyer shares its state with the tick thread: its tests, with the one
+# that runs the real thread, under ThreadSanitizer.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESKALO_TSAN=ON >/dev/null
+ninja -C build-tsan teskalo_tests
+TSAN_OPTIONS=halt_on_error=1 build-tsan/teskalo_tests \
+    --gtest_filter='Keyer*:KeyPort*:ClockTick*:TickThread*:DevicePortRegisters*'

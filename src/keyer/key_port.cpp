@@ -49,6 +49,13 @@ std::string InstallPort(Context& ctx, PortKind kind, uint16_t address, const std
     return error;
 }
 
+// No port: the device closed, no driver, so the key line operations do nothing.
+void UninstallPort(Context& ctx) {
+    if (ctx.Ports.OpenRegister != 0) ctx.Registers->Close(ctx.Ports.OpenRegister);
+    ctx.Ports.OpenRegister = 0;
+    ctx.Ports.Driver = nullptr;
+}
+
 // Key line up on a freshly selected parallel port: strobe, then select input.
 void RaiseParallelLines(Context& ctx) {
     SetRegisterBit(*ctx.Registers, Reg(ctx), kStrobeBit);
@@ -113,6 +120,7 @@ std::string SelectPortByRegister(Context& ctx) {
         for (int i = 1; i <= 4; ++i)
             if (LptExists(s, i) && reg == s.LptBase[i - 1] + kParallelRegisterOffset)
                 error = SelectLpt(ctx, i);
+        if (ctx.Ports.PortName.empty()) UninstallPort(ctx);
     }
     ReportOpenFailure(ctx, error);
     return ctx.Ports.PortName;
@@ -167,9 +175,7 @@ void ReleasePortAtQuit(Context& ctx) {
     PortKind kind = CurrentKind(ctx);
     if (kind == PortKind::Serial) ClearBits(ctx, {kOut2Bit, kDtrBit, kDtrBit, kRtsBit});
     if (kind == PortKind::Parallel) ClearBits(ctx, {kStrobeBit, kAutoFeedBit});
-    if (ctx.Ports.OpenRegister != 0) ctx.Registers->Close(ctx.Ports.OpenRegister);
-    ctx.Ports.OpenRegister = 0;
-    ctx.Ports.Driver = nullptr;  // nothing keys a closed port
+    UninstallPort(ctx);  // nothing keys a closed port
 }
 
 }  // namespace teskalo

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "keyer/keyer_fixture.h"
+#include "keyer/send_queue.h"
+
+namespace teskalo::test {
+namespace {
+
+using KeyPortTest = KeyerFixture;
+
+TEST_F(KeyPortTest, DtrIsHighExactlyForTheDotsSteps) {
+    EXPECT_EQ(Ctx().Ports.PortName, "COM1");
+    EXPECT_TRUE(Regs.Opened.count(kCom1));
+    K().CwSendQueue = "EE";
+    std::string dtr;
+    for (int i = 0; i < 50; ++i) {
+        KeyerStep(Ctx());
+        dtr += Regs.Bit(kCom1, kDtrBit) ? '1' : '0';
+    }
+    EXPECT_EQ(dtr, std::string(9, '1') + std::string(31, '0') + std::string(9, '1') + "0");
+}
+
+TEST_F(KeyPortTest, ParallelSelectLineIsClearExactlyWhileKeyed) {
+    ASSERT_TRUE(SelectParallelPort(Ctx(), 1));
+    EXPECT_EQ(Ctx().Ports.PortName, "LPT1");
+    EXPECT_EQ(Ctx().Station.KeyPortRegister, kLpt1);
+    EXPECT_TRUE(Regs.Bit(kLpt1, kSelectBit));
+    EXPECT_TRUE(Regs.Bit(kLpt1, kStrobeBit));
+    EXPECT_FALSE(SelectedPortIsSerial(Ctx()));
+    EXPECT_EQ(Send("E"), (Runs{{true, 9}}));
+
+    K().CwSendQueue = "T";
+    KeyerStep(Ctx());
+    ClearRegisterBit(Regs, kLpt1, kStrobeBit);
+    ASSERT_FALSE(Regs.Bit(kLpt1, kSelectBit));
+    AbortSending(Ctx());
+    EXPECT_TRUE(Regs.Bit(kLpt1, kSelectBit));
+    EXPECT_TRUE(Regs.Bit(kLpt1, kStrobeBit));
+
+    SetRegisterBit(Regs, kLpt1, kAutoFeedBit);
+    ReleasePortAtQuit(Ctx());
+    EXPECT_TRUE(Regs.Bit(kLpt1, kSelectBit));
+    EXPECT_FALSE(Regs.Bit(kLpt1, kStrobeBit));
+    EXPECT_FALSE(Regs.Bit(kLpt1, kAutoFeedBit));
+    EXPECT_FALSE(Regs.Opened.count(kLpt1));
+    // Nothing keys a released port.
+    K().CwSendQueue = "E";
+    KeyerStep(Ctx());
+    EXPECT_TRUE(Regs.Bit(kLpt1, kSelectBit));
+}
+
+TEST_F(KeyPortTest, MissingSerialPortReleasesButKeepsTheCurrentOne) {
+    SetRegisterBit(Regs, kCom1, kOut2Bit);
+    SetRegisterBit(Regs, kCom1, kRtsBit);
+    K().CwSendQueue = "T";
+    KeyerStep(Ctx());
+    ASSERT_TRUE(Regs.Bit(kCom1, kDtrBit));
+    EXPECT_FALSE(SelectSerialPort(Ctx(), 3));
+    EXPECT_FALSE(Regs.Bit(kCom1, kDtrBit));
+    EXPECT_FALSE(Regs.Bit(kCom1, kOut2Bit));
+    EXPECT_TRUE(Regs.Bit(kCom1, kRtsBit));
+    EXPECT_EQ(Ctx().Station.KeyPortRegister, kCom1);
+    EXPECT_EQ(Ctx().Ports.PortName, "COM1");
+    EXPECT_TRUE(Regs.Opened.count(kCom1));
+
+    // From a parallel port: its strobe goes, its key line stays up.
+    ASSERT_TRUE(SelectParallelPort(Ctx(), 1));
+    EXPECT_FALSE(Regs.Opened.count(kCom1));  // the serial device was closed
+    EXPECT_FALSE(SelectSerialPort(Ctx(), 3));
+    EXPECT_FALSE(Regs.Bit(kLpt1, kStrobeBit));
+    EXPECT_TRUE(Regs.Bit(kLpt1, kSelectBit));
+    EXPECT_EQ(Ctx().Station.KeyPortRegister, kLpt1);
+
+    ASSERT_TRUE(SelectSerialPort(Ctx(), 2));
+    EXPECT_EQ(Ctx().Ports.PortName, "COM2");
+    EXPECT_TRUE(SelectedPortIsSerial(Ctx()));
+    EXPECT_EQ(Send("E"), (Runs{{true, 9}}));
+    EXPECT_FALSE(SelectParallelPort(Ctx(), 2));
+}
+
+TEST_F(KeyPortTest, RtsTogglesOnSerialOnly) {
+    EXPECT_TRUE(ToggleRts(Ctx()));
+    EXPECT_TRUE(Regs.Bit(kCom1, kRtsBit));
+    EXPECT_FALSE(ToggleRts(Ctx()));
+    EXPECT_FALSE(Regs.Bit(kCom1, kRtsBit));
+
+    ASSERT_TRUE(SelectParallelPort(Ctx(), 1));
+    uint8_t before = Regs.Value[kLpt1];
+    int writes = Regs.Writes;
+    EXPECT_FALSE(ToggleRts(Ctx()));
+    EXPECT_EQ(Regs.Value[kLpt1], before);
+    EXPECT_EQ(Regs.Writes, writes);
+}
+
+TEST_F(KeyPortTest, QuitReleasesEverySerialLine) {
+    ToggleRts(Ctx());
+    SetRegisterBit(Regs, kCom1, kOut2Bit);
+    K().CwSendQueue = "T";
+    KeyerStep(Ctx());
+    ReleasePortAtQuit(Ctx());
+    EXPECT_EQ(Regs.Value[kCom1] & 0x0B, 0);
+    EXPECT_FALSE(Regs.Opened.count(kCom1));
+    EXPECT_EQ(Ctx().Station.KeyPortRegister, kCom1);  // kept for the parameter file
+}
+
+TEST_F(KeyPortTest, RegisterOfAMissingPortSelectsNothing) {
+    Ctx().Station.KeyPortRegister = 0x2EC;  // COM4 on a machine with two
+    EXPECT_EQ(SelectPortByRegister(Ctx()), "");
+    int writes = Regs.Writes;
+    K().CwSendQueue = "EE";
+    for (int i = 0; i < 60; ++i) KeyerStep(Ctx());
+    AbortSending(Ctx());
+    StopSending(Ctx());
+    EXPECT_EQ(Regs.Writes, writes);
+    EXPECT_FALSE(SelectedPortIsSerial(Ctx()));
+}
+
+TEST_F(KeyPortTest, DeviceThatCannotBeOpenedIsReportedAndKeysNothing) {
+    Regs.Failing.insert("/dev/fake1");
+    ASSERT_TRUE(SelectSerialPort(Ctx(), 2));
+    EXPECT_EQ(Ctx().Ports.PortName, "COM2");
+    EXPECT_NE(H.Row(25).find("COM2 cannot open /dev/fake1"), std::string::npos);
+    EXPECT_FALSE(Regs.Opened.count(kCom2));
+    EXPECT_EQ(Ctx().Ports.OpenRegister, 0);
+}
+
+}  // namespace
+}  // namespace teskalo::test

@@ -1,0 +1,52 @@
+#pragma once
+// Fakes of the keyer's hardware: port registers that remember every value and
+// the devices opened behind them, and a speaker that records the tone.
+
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/context.h"
+
+namespace teskalo::test {
+
+class FakePortRegisters : public PortRegisters {
+  public:
+    std::array<uint8_t, 0x400> Value{};
+    std::set<uint16_t> Opened;
+    std::vector<std::string> OpenedDevices;
+    std::set<std::string> Failing;  // devices whose open fails
+    int Writes = 0;
+
+    std::string Open(uint16_t address, PortKind, const std::string& device) override {
+        if (Failing.count(device)) return "cannot open " + device;
+        Opened.insert(address);
+        OpenedDevices.push_back(device);
+        return {};
+    }
+    void Close(uint16_t address) override { Opened.erase(address); }
+    uint8_t Read(uint16_t address) override { return Value[address]; }
+    void Write(uint16_t address, uint8_t value) override {
+        Value[address] = value;
+        ++Writes;
+    }
+    bool Bit(uint16_t address, int bit) const { return (Value[address] >> bit) & 1u; }
+};
+
+class RecordingSpeaker : public Speaker {
+  public:
+    bool On = false;
+    uint16_t Hz = 0;
+    int Starts = 0;
+
+  protected:
+    void StartTone(uint16_t hz) override {
+        On = true;
+        Hz = hz;
+        ++Starts;
+    }
+    void StopTone() override { On = false; }
+};
+
+}  // namespace teskalo::test
