@@ -11,6 +11,8 @@
 #include "keyer/key_port.h"
 #include "keyer/send_queue.h"
 #include "keyer/ticks.h"
+#include "platform/alsa_speaker.h"
+#include "platform/device_port_registers.h"
 #include "platform/runtime_error.h"
 #include "platform/terminal.h"
 
@@ -61,7 +63,12 @@ int Run(const std::optional<std::string>& logName) {
     teskalo::SystemTimeSource time;
     teskalo::ProgramClock clock(time);
     teskalo::Files files(".");
+    // The key port devices and the sidetone outlive the context and its tick thread.
+    teskalo::DevicePortRegisters portRegisters;
+    teskalo::AlsaSpeaker speaker;
     teskalo::Context ctx(console, keyboard, clock, files);
+    ctx.Registers = &portRegisters;
+    ctx.Tone = &speaker;
     ctx.Ports.Slots = teskalo::DiscoverPorts(teskalo::SystemPortEnvironment());
 
     terminal.Start();

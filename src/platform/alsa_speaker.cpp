@@ -13,9 +13,11 @@ constexpr int kPeriodFrames = ToneGenerator::kRate / 400;  // 2.5 ms
 constexpr unsigned kLatencyMicros = 10000;
 constexpr double kAmplitude = 0.3 * 32767.0;
 
-snd_pcm_t* Pcm(void* p) {
-    return static_cast<snd_pcm_t*>(p);
-}
+snd_pcm_t* Pcm(void* p) { return static_cast<snd_pcm_t*>(p); }
+
+// ALSA reports a missing card on stderr, which would land on the terminal:
+// no sound device is not an error here.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace
 
@@ -37,6 +39,7 @@ void ToneGenerator::Fill(int16_t* out, int frames, uint16_t hz) {
 }
 
 AlsaSpeaker::AlsaSpeaker(const std::string& device) {
+    snd_lib_error_set_handler(QuietAlsa);
     snd_pcm_t* pcm = nullptr;
     if (snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, 0) < 0) return;
     if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The real tick thread, sequencer and trace device key "EEE TTT" on COM1 at
+# speed 32; every key-down and key-up time in the trace must match the step
+# model: N steps take N + N div 10 or one tick more (every eleventh tick is the
+# clock's), each tick 5957/1193182 s, within the tick lateness.
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+
+trace="$E2E_DIR/key.trace"
+# TESKALO_TEST_SEND is a test-only way onto the send queue.
+E2E_ENV="TESKALO_COM1=trace:$trace TESKALO_TEST_SEND='EEE TTT'"
+e2e_start KEYTEST
+e2e_wait "C  A  L  L      :"
+e2e_text "QA1AB"; e2e_keys Enter
+e2e_text "JO59JW"; e2e_keys Enter
+e2e_keys Enter Enter Enter
+e2e_wait "1. COM1"
+e2e_keys Enter
+e2e_wait "Enter to accept..."
+e2e_keys Enter
+e2e_wait "TESKALO LOG  ver"
+
+# Six elements: twelve changes of DTR.
+deadline=$((SECONDS + E2E_TIMEOUT))
+while [ "$(grep -c ' DTR ' "$trace" 2>/dev/null || echo 0)" -lt 12 ] && [ $SECONDS -lt $deadline ]; do
+    sleep 0.1
+done
+[ "$(grep -c ' DTR ' "$trace")" -eq 12 ] || e2e_fail "trace has $(grep -c ' DTR ' "$trace") DTR changes, wanted 12"
+
+# Steps of each interval, in order: down E, up, down E, up, down E, word space, T ...
+expected="9 31 9 31 9 39 28 31 28 31 28"
+tolerance_us=${KEYER_TOLERANCE_US:-1500}
+report=$(grep ' DTR ' "$trace" | awk -v expected="$expected" -v tol="$tolerance_us" '
+    BEGIN { n = split(expected, steps, " "); tick = 5957e6 / 1193182; bad = 0 }
+    { t[NR] = $1; v[NR] = $3 }
+    END {
+        if (v[1] != 1) { print "first change is not a key-down"; exit 1 }
+        for (i = 1; i <= n; i++) {
+            want = (i % 2 == 1) ? 1 : 0
+            if (v[i] != want) { print "change " i " has the wrong direction"; bad = 1 }
+            d = t[i + 1] - t[i]
+            s = steps[i]
+            lo = (s + int(s / 10)) * tick - tol
+            hi = (s + int(s / 10) + 1) * tick + tol
+            status = (d >= lo && d <= hi) ? "ok" : "BAD"
+            if (status == "BAD") bad = 1
+            printf "%s %d steps: %d us (%.0f..%.0f)\n", status, s, d, lo, hi
+        }
+        exit bad
+    }') || e2e_fail "durations off the step model:
+$report"
+
+# Quit: the key line stays up.
+e2e_esc; e2e_esc
+e2e_keys M-x
+e2e_wait "Are you sure ?"
+e2e_text "Y"
+e2e_wait_exit 0
+[ "$(grep ' DTR ' "$trace" | tail -1 | awk '{print $3}')" = 0 ] || e2e_fail "DTR left high"
+echo "$report" | sed 's/^/  /'
