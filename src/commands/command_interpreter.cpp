@@ -1,21 +1,199 @@
 #include "commands/command_interpreter.h"
 
+#include <array>
+#include <optional>
+
+#include "commands/bottom_line.h"
+#include "commands/header_status.h"
 #include "commands/help_screen.h"
 #include "core/confirm_quit.h"
+#include "database/dbase_command.h"
+#include "keyer/cq_loop.h"
+#include "keyer/key_port.h"
+#include "reports/report_commands.h"
+#include "scoring/directions_worked.h"
+#include "scoring/locators_worked.h"
+#include "scoring/qrb_calculator.h"
+#include "screen/time_dialogs.h"
 
 namespace teskalo {
 
+namespace {
+
+constexpr size_t kCommandLength = 10;
+constexpr int kMaxAcceleratedWpm = 60;
+
+enum class Match { Whole, Prefix };
+
+// `text` is the command text cut to 10 characters, `argument` what follows the keyword.
+using Handler = void (*)(Context& ctx, const std::string& text, const std::string& argument);
+
+struct Command {
+    std::string_view Keyword;
+    Match Rule;
+    size_t MinLength;  // a shorter text is no command
+    Handler Run;
+};
+
+// A decimal integer: an optional sign and at least one digit, nothing else.
+std::optional<long> CommandNumber(const std::string& text) {
+    size_t i = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+    if (i == text.size()) return std::nullopt;
+    long value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return text[0] == '-' ? -value : value;
+}
+
+std::string OnOff(bool on) {
+    return on ? "ON " : "OFF";
+}
+
+void Quit(Context& ctx, const std::string&, const std::string&) {
+    ConfirmQuit(ctx);
+}
+void Report(Context& ctx, const std::string&, const std::string&) {
+    ReportCommand(ctx);
+}
+void Directions(Context& ctx, const std::string&, const std::string&) {
+    DirectionsWorked(ctx, true);
+}
+void CqCq(Context& ctx, const std::string&, const std::string& argument) {
+    ToggleCqLoop(ctx, argument);
+}
+void Adif(Context& ctx, const std::string&, const std::string&) {
+    AdifCommand(ctx);
+}
+void Dbase(Context& ctx, const std::string&, const std::string&) {
+    DbaseCommand(ctx);
+}
+void Abbrev(Context& ctx, const std::string&, const std::string&) {
+    ctx.Entry.AbbrevOn = !ctx.Entry.AbbrevOn;
+    WriteHeaderStatus(ctx, 46, 6, OnOff(ctx.Entry.AbbrevOn));
+}
+void Time(Context& ctx, const std::string&, const std::string&) {
+    GmtDialog(ctx);
+}
+
+void Sound(Context& ctx, const std::string&, const std::string& argument) {
+    const std::optional<long> hz = CommandNumber(argument.substr(0, 3));
+    bool on = false;
+    uint16_t shownHz = 0;
+    {
+        TickGuard guard(ctx.TickMutex);
+        ctx.Keyer.SidetoneOn = !ctx.Keyer.SidetoneOn;
+        if (hz) ctx.Keyer.SidetoneHz = static_cast<uint16_t>(*hz);  // the low 16 bits
+        on = ctx.Keyer.SidetoneOn;
+        shownHz = ctx.Keyer.SidetoneHz;
+    }
+    WriteHeaderStatus(ctx, 46, 4, on ? std::to_string(shownHz) + " Hz  " : "OFF   ");
+}
+
+void Qrq(Context& ctx, const std::string&, const std::string& argument) {
+    StationParams& s = ctx.Station;
+    if (const std::optional<long> wpm = CommandNumber(argument.substr(0, 2)))
+        s.CwAcceleration = static_cast<uint8_t>(*wpm);  // the low 8 bits
+    // The accelerated speed never exceeds 60 WPM (nor goes below the speed itself).
+    if (s.CwSpeed + s.CwAcceleration > kMaxAcceleratedWpm)
+        s.CwAcceleration = static_cast<uint8_t>(std::max(kMaxAcceleratedWpm - s.CwSpeed, 0));
+    WriteHeaderStatus(ctx, 19, 6, std::to_string(s.CwAcceleration) + " WPM ");
+}
+
+// COMn and LPTn. Only a digit asks the port service, which gives up the port
+// in use and refuses a number the machine has not got; any other character
+// (0 included) is refused before the port in use is touched.
+void SelectKeyPort(Context& ctx, const std::string& text, bool (*select)(Context&, int)) {
+    const char d = text[3];
+    const bool selected = d >= '1' && d <= '9' && select(ctx, d - '0');
+    if (!selected) {
+        BottomLineMessage(ctx, "  No " + text.substr(0, 3) + d + "on this machine...");
+        return;
+    }
+    WriteHeaderStatus(ctx, 19, 7, text.substr(0, 4));
+}
+void Com(Context& ctx, const std::string& text, const std::string&) {
+    SelectKeyPort(ctx, text, SelectSerialPort);
+}
+void Lpt(Context& ctx, const std::string& text, const std::string&) {
+    SelectKeyPort(ctx, text, SelectParallelPort);
+}
+
+void Rts(Context& ctx, const std::string&, const std::string&) {
+    if (!SelectedPortIsSerial(ctx)) return;
+    WriteHeaderStatus(ctx, 19, 8, ToggleRts(ctx) ? "+12 V" : "0 V  ");
+}
+
+void Help(Context& ctx, const std::string&, const std::string&) {
+    HelpScreen(ctx);
+    ctx.Con.TextBackground(2);
+}
+void Chk(Context& ctx, const std::string&, const std::string&) {
+    ctx.Station.ChkOn = !ctx.Station.ChkOn;
+    WriteHeaderStatus(ctx, 52, 7, OnOff(ctx.Station.ChkOn));
+}
+void PrintLog(Context& ctx, const std::string&, const std::string&) {
+    PrintLogCommand(ctx);
+}
+void Ascii(Context& ctx, const std::string&, const std::string&) {
+    AsciiCommand(ctx);
+}
+void Loc(Context& ctx, const std::string&, const std::string&) {
+    ListWorkedSquares(ctx);
+}
+void Qrb(Context& ctx, const std::string&, const std::string&) {
+    QrbCalculator(ctx);
+}
+// Takes effect on the next new row, which presets the reports.
+void Aurora(Context& ctx, const std::string&, const std::string&) {
+    ctx.Entry.AuroraOn = !ctx.Entry.AuroraOn;
+}
+void Mem(Context& ctx, const std::string&, const std::string&) {
+    const int free = ctx.Log.LogCapacity - ctx.Log.NextQso + 1;
+    BottomLineMessage(ctx, "  Memory available for " + std::to_string(free) + " QSO`s", 38);
+}
+
+constexpr std::array<Command, 21> kCommands = {{
+    {"QUIT", Match::Whole, 4, Quit},         {"REPORT", Match::Whole, 6, Report},
+    {"DIR", Match::Whole, 3, Directions},    {"CQCQ", Match::Prefix, 4, CqCq},
+    {"ADIF", Match::Whole, 4, Adif},         {"DBASE", Match::Whole, 5, Dbase},
+    {"ABBREV", Match::Whole, 6, Abbrev},     {"TIME", Match::Whole, 4, Time},
+    {"SOUND", Match::Prefix, 5, Sound},      {"QRQ", Match::Prefix, 3, Qrq},
+    {"COM", Match::Prefix, 4, Com},  // "COM" alone is a call
+    {"LPT", Match::Prefix, 4, Lpt},          {"RTS", Match::Whole, 3, Rts},
+    {"HELP", Match::Whole, 4, Help},         {"CHK", Match::Whole, 3, Chk},
+    {"PRINTLOG", Match::Whole, 8, PrintLog}, {"ASCII", Match::Whole, 5, Ascii},
+    {"LOC", Match::Whole, 3, Loc},           {"QRB", Match::Whole, 3, Qrb},
+    {"AURORA", Match::Whole, 6, Aurora},     {"MEM", Match::Whole, 3, Mem},
+}};
+
+bool Matches(const Command& c, std::string_view text) {
+    if (text.size() < c.MinLength) return false;
+    return c.Rule == Match::Whole ? text == c.Keyword : text.starts_with(c.Keyword);
+}
+
+const Command* FindCommand(std::string_view text) {
+    text = text.substr(0, kCommandLength);
+    for (const Command& c : kCommands)
+        if (Matches(c, text)) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string_view MatchCommand(std::string_view text) {
+    const Command* c = FindCommand(text);
+    return c ? c->Keyword : std::string_view();
+}
+
 bool CommandInterpreter(Context& ctx, const std::string& text) {
     if (text.empty()) return true;
-    if (text == "HELP") {
-        HelpScreen(ctx);
-        return true;
-    }
-    if (text == "QUIT") {
-        ConfirmQuit(ctx);
-        return true;
-    }
-    return false;
+    const Command* c = FindCommand(text);
+    if (!c) return false;
+    const std::string cut = text.substr(0, kCommandLength);
+    c->Run(ctx, cut, cut.substr(c->Keyword.size()));
+    return true;
 }
 
 }  // namespace teskalo

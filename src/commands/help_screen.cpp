@@ -1,6 +1,104 @@
 #include "commands/help_screen.h"
 
+#include <string>
+
+#include "platform/keyboard.h"
+
 namespace teskalo {
-// Alt-H is decoded by the CALL editor; the help text arrives with the commands.
-void HelpScreen(Context&) {}
+
+// Line 55 closes the text with the keys that work here.
+
+const std::array<std::string_view, kHelpLines> HelpText = {
+    "  C O M M A N D S",
+    " =================",
+    "SOUNDnnn,/SOUND -  CW sidetone ON/OFF (nnn = freq.)",
+    "COM1..4,LPT1..2 -  redirect CW out to COM1..4,LPT1..2)",
+    "ABBREV          -  CW abbreviation ON/OFF",
+    "RTS             -  toggle RTS HIGH / LOW (for opto-interface)",
+    "QRQnn           -  CW acceleration (nn = WPM))",
+    "CQCQnn          -  F1 (CQ) loop ON/OFF(nn = delay;default = 3sec)",
+    "MEM             -  memory available",
+    "LOC             -  locator WKD list",
+    "QRB             -  distance calculator",
+    "DIR             -  show directions wkd",
+    "DBASE           -  toggle DBASE function  ON / OFF",
+    "ADIF            -  log conversion to ADIF",
+    "ASCII           -  log conversion to ASCII",
+    "CHK             -  instant call checking ON / OFF",
+    "AURORA          -  enable/disable aurora reports",
+    "REPORT          -  create contest report (ASCII file)",
+    "PRINTLOG        -  log-print procedure",
+    "HELP (Alt-H)    -  help",
+    "QUIT (Alt-X)    -  save log and quit",
+    "Command QRQnn sets CW-acceleriation speed for \"+\" marked parts",
+    "of the CW buffers. Command CQCQnn enable/disable F1 loop with nn(sec) ",
+    "delay, until char key is pressed. F1 activates loop again after",
+    "temporary stop. PRINTLOG procedure creates file with the same name",
+    "but with band ext.(i.e  APRIL.6M, APRIL.2M , APRIL.70C, APRIL.MIC).",
+    "",
+    "  K E Y S",
+    " =========",
+    "PgUp,PgDn          -  page  UP / DOWN",
+    "F1..F10            -  send CW buffer F1..F10",
+    "Ctr-PgUp,Ctr-PgDn  -  CW speed UP / DOWN by 10 LPM",
+    "Ctr-ArR,Ctr-ArL    -  CW speed UP / DOWN by 2 LPM",
+    "Alt-F1..Alt-F2     -  change mode UP / DOWN",
+    "Sft-F1..Sft-F10    -  set CW buffers",
+    "Alt-I              -  write mode (INSERT/OVERWRITE)",
+    "Alt-K              -  CW from KEYBOARD ON / OFF",
+    "Alt-F / Alt-T      -  DATE and TIME edit / set sys TIME /DATE",
+    "Alt-F8             -  wipe QSO or mark as \"unvalid\"",
+    "Alt-D              -  search DBase",
+    "Ctr-Home,Ctr-End   -  cursor scroll to BEGINING / END of the log",
+    "Home,End           -  cursor jump to BEGINING / END of the field",
+    "SPACE              -  cursor jump from CALL <-> NRR and back again",
+    "Alt-P              -  partial call check",
+    "Alt-B,Alt-E        -  jump to BEGINING / END of the log",
+    "Alt-1..0           -  change band (..M = ..MHz ,  ..G = ..GHz)",
+    "Alt-J              -  jump to #QSO",
+    "Ctr-F1..Ctr-F4     -  set CW dot/dash/space ratio",
+    "Tab                -  back to the previous field",
+    "Alt-S              -  search CALL and LOC field in the log",
+    "Alt-N              -  notebook, (Ctr-Ent = copy record to log)",
+    "Alt-M              -  scren save",
+    "+ (at line end)    -  write QSO + send F3",
+    "",
+    " Esc - back to the log      Cursor Up / Down - scroll the help",
+};
+
+namespace {
+
+constexpr int kHelpTextColumn = 6;
+constexpr int kRemarkColour = 11;
+constexpr int kEntryColour = 14;
+
+void DrawHelpPage(Console& con, int top) {
+    con.ClrScr();
+    for (int row = 1; row <= kHelpPageLines; ++row) {
+        const std::string_view line = HelpText[static_cast<size_t>(top + row - 1)];
+        if (line.empty()) continue;
+        con.TextColor(line.front() == ' ' ? kRemarkColour : kEntryColour);
+        con.GotoXY(kHelpTextColumn, row);
+        con.Write(line);
+    }
+}
+
+}  // namespace
+
+void HelpScreen(Context& ctx) {
+    ctx.Con.TextBackground(1);
+    ctx.Popups.OpenPopup(ctx.Con, 1, 1, kScreenColumns, kScreenRows, " H E L P ", 11, 12);
+    int top = 0;  // help lines above the page
+    for (;;) {
+        DrawHelpPage(ctx.Con, top);
+        int c = ctx.Keys.ReadKey();
+        if (c == key::kEsc) break;
+        if (c != 0) continue;
+        c = ctx.Keys.ReadKey();
+        if (c == key::kUp && top > 0) --top;
+        if (c == key::kDown && top + kHelpPageLines < kHelpLines) ++top;
+    }
+    ctx.Popups.ClosePopup(ctx.Con);
+}
+
 }  // namespace teskalo

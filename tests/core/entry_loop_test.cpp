@@ -23,9 +23,10 @@ using test::ScriptExhausted;
 struct Station : Harness {
     Station() {
         WriteFile("APRIL.PAR", test::ParameterFileText("QA1AB", "JO59JW"));
-        // Start-up discards the type-ahead when it sets the keyer timing: the
-        // operator's keys come after that, then Esc closes the clock confirmation.
-        Keys.Pause(1).Esc();
+        // Esc closes the help shown at start-up. Start-up then discards the
+        // type-ahead when it sets the keyer timing: the operator's keys come
+        // after that, and Esc closes the clock confirmation.
+        Keys.Esc().Pause(1).Esc();
     }
 
     // Runs start-up and the entry loop until the script ends. Returns the exit
