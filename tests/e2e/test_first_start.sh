@@ -26,6 +26,8 @@ e2e_wait "Enter to accept..."
 e2e_keys Enter
 
 # Main screen; Esc closes whatever start-up dialog stands open.
+# The help is shown once at start-up.
+e2e_wait " H E L P "; e2e_esc
 e2e_wait "TESKALO LOG  ver"
 e2e_wait "Alt-X   QUIT"
 e2e_esc; e2e_esc
@@ -97,6 +99,8 @@ cp "$E2E_DIR/APRIL.144" "$E2E_DIR/first.144"
 
 # A restart shows the same log and leaves the file as it was.
 e2e_start APRIL
+# The help is shown once at start-up.
+e2e_wait " H E L P "; e2e_esc
 e2e_wait "TESKALO LOG  ver"
 e2e_esc; e2e_esc
 e2e_wait_row 10 "QA2XY"

@@ -18,6 +18,8 @@ e2e_wait "1. COM1"
 e2e_keys Enter
 e2e_wait "Enter to accept..."
 e2e_keys Enter
+# The help is shown once at start-up.
+e2e_wait " H E L P "; e2e_esc
 e2e_wait "TESKALO LOG  ver"
 
 # Six elements: twelve changes of DTR.
