@@ -19,5 +19,5 @@ ninja -C build-asan
 # that runs the real thread, under ThreadSanitizer.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESKALO_TSAN=ON >/dev/null
 ninja -C build-tsan teskalo_tests
-TSAN_OPTIONS=halt_on_error=1 build-tsan/teskalo_tests \
-    --gtest_filter='Keyer*:KeyPort*:ClockTick*:TickThread*:DevicePortRegisters*'
+(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs" \
+    -R '^(Keyer|KeyPort|ClockTick|TickThread|DevicePortRegisters)')

@@ -182,7 +182,9 @@ TEST_F(KeyerStepTest, QueueFrontReplacementKeepsTheRestAndTheCapacity) {
     EXPECT_EQ(K().CwSendQueue, "QA1XYZAB");
     ReplaceQueueFront(K(), 6, "Q");
     EXPECT_EQ(K().CwSendQueue, "QAB");
-    K().CwSendQueue = std::string(254, 'E') + "%";
+    std::string nearlyFull(254, 'E');
+    nearlyFull.push_back('%');  // not operator+: GCC 12 warns falsely on it at -O2
+    K().CwSendQueue = nearlyFull;
     ReplaceQueueFront(K(), 1, "TT");
     EXPECT_EQ(K().CwSendQueue.Size(), 255u);
     EXPECT_EQ(K().CwSendQueue.View().substr(0, 2), "TT");
