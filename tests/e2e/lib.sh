@@ -32,8 +32,11 @@ e2e_start() {
     # program expands its exit status early.
     cat > "$E2E_DIR/run.sh" <<RUN
 cd '$E2E_DIR' || exit 1
+stty -g > '$E2E_DIR/stty.before'
 ESCDELAY=25 TERM=$term ${E2E_ENV:-} '$E2E_BIN' $*
-echo \$? > '$E2E_DIR/exit.code'
+status=\$?
+stty -g > '$E2E_DIR/stty.after'
+echo \$status > '$E2E_DIR/exit.code'
 sleep 600
 RUN
     if ! e2e_tmux has-session 2>/dev/null; then
@@ -79,6 +82,20 @@ e2e_wait_exit() {
         sleep 0.05
     done
     e2e_fail "program did not end"
+}
+
+# e2e_past_startup: closes the help and the clock confirmation that start-up
+# shows, and waits for the main screen.
+e2e_past_startup() {
+    e2e_wait " H E L P "; e2e_esc
+    e2e_wait " GMT OK? "; e2e_esc
+    e2e_wait "TESKALO LOG  ver"
+}
+
+# e2e_terminal_restored: the terminal modes after the program are those before it.
+e2e_terminal_restored() {
+    cmp -s "$E2E_DIR/stty.before" "$E2E_DIR/stty.after" ||
+        e2e_fail "terminal modes not restored: $(cat "$E2E_DIR/stty.before") / $(cat "$E2E_DIR/stty.after")"
 }
 
 e2e_keys() { e2e_tmux send-keys -t 0 "$@"; }

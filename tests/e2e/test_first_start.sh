@@ -68,6 +68,7 @@ e2e_keys M-x
 e2e_wait "Are you sure ?  (Y/N)"
 e2e_keys y
 e2e_wait_exit 0
+e2e_terminal_restored
 
 python3 - "$E2E_DIR" "$(date -u +%d%m%y)" <<'PY' || e2e_fail "files differ"
 import sys, os
@@ -111,4 +112,5 @@ e2e_keys M-x
 e2e_wait "Are you sure ?  (Y/N)"
 e2e_keys Enter
 e2e_wait_exit 0
+e2e_terminal_restored
 cmp -s "$E2E_DIR/APRIL.144" "$E2E_DIR/first.144" || e2e_fail "the band log changed at the restart"

@@ -14,5 +14,6 @@ head -c 57 /dev/zero > "$E2E_DIR/BAD.144"
 E2E_ENV="2>'$E2E_DIR/stderr'"
 e2e_start BAD
 e2e_wait_exit 1
+e2e_terminal_restored
 grep -q "Runtime error 100: read BAD.144" "$E2E_DIR/stderr" || e2e_fail "stderr: $(cat "$E2E_DIR/stderr")"
 [ "$(stat -c %s "$E2E_DIR/BAD.144")" = 57 ] || e2e_fail "the damaged file was changed"
