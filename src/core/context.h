@@ -124,6 +124,13 @@ struct CallLocDatabaseState {
     int DbCount = 0;
     bool Found = false;
     std::vector<std::string> FoundLocators;  // at most 200
+    int FoundCount = 0;                      // entries the last lookup found (may pass 200)
+    std::string LookedUpCall;  // padded call the found state describes; empty when cleared
+    bool Loaded = false;        // Entries came from the file (or an empty start) and may be saved
+    bool StartedEmpty = false;  // started without a file: a file that appears later was never read
+    int LinesInFile = 0;        // lines of the file when it was loaded or last saved
+    bool FullReported = false;
+    std::string LogSearchText;  // the last Alt-S text, <= 12
 };
 
 struct Context {

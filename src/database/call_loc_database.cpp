@@ -2,24 +2,258 @@
 
 #include <algorithm>
 
+#include "commands/bottom_line.h"
+#include "commands/message_line.h"
+#include "core/field_editor.h"
+#include "core/log_window.h"
+#include "core/text_edit.h"
+
 namespace teskalo {
 
-// The database file and its searches arrive with the database; until then the
-// log runs as with the database off and nothing is read or written.
-void OpenCallDatabase(Context&) {}
-void SaveCallDatabase(Context&) {}
-void LookupCall(Context& ctx, const std::string&) { ctx.Db.Found = false; }
+namespace {
 
-bool IsNewLocatorForCall(const Context& ctx, const std::string& locator) {
-    return std::find(ctx.Db.FoundLocators.begin(), ctx.Db.FoundLocators.end(), locator) ==
-           ctx.Db.FoundLocators.end();
+inline constexpr size_t kCallWidth = 8;
+inline constexpr size_t kLocatorLength = 6;
+inline constexpr int kFoundPageLines = 22;
+
+int LineLimit(const Context& ctx) {
+    return std::min(kMaxDatabaseEntries, ctx.Db.DbCapacity);
 }
 
-void AddCallLocator(Context&, const std::string&, const std::string&) {}
+std::string UpperText(std::string text) {
+    for (char& c : text) c = static_cast<char>(UpperLetter(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Waits for one key; an extended key's scan code is read too. Returns the character (0 if
+// extended).
+int WaitForKey(Context& ctx) {
+    const int k = ctx.Keys.ReadKey();
+    if (k == 0) ctx.Keys.ReadKey();
+    return k;
+}
+
+void TellFileTooLong(Context& ctx) {
+    MessageBox(
+        ctx, "CALL_LOC.DAT too long: " + std::to_string(LineLimit(ctx)) + " lines used, file kept",
+        "DBASE");
+}
+
+// Makes the lines the entries (first 19 characters each, at most the line
+// limit). True when the lines were more than could be kept.
+bool AdoptLines(Context& ctx, const std::vector<std::string>& lines) {
+    CallLocDatabaseState& db = ctx.Db;
+    const size_t kept = std::min(lines.size(), static_cast<size_t>(LineLimit(ctx)));
+    db.Entries.assign(lines.begin(), lines.begin() + static_cast<long>(kept));
+    for (std::string& e : db.Entries)
+        if (e.size() > kCallLocEntryLength) e.resize(kCallLocEntryLength);
+    db.DbCount = static_cast<int>(kept);
+    db.LinesInFile = static_cast<int>(lines.size());
+    db.Loaded = true;
+    db.StartedEmpty = false;
+    db.FullReported = false;
+    return lines.size() > kept;
+}
+
+// Writes one locator of the lookup and remembers it for the completion.
+void NoteFoundLocator(Context& ctx, const std::string& locator, bool partialCheck) {
+    CallLocDatabaseState& db = ctx.Db;
+    ++db.FoundCount;
+    db.Found = true;
+    ctx.Con.Write(locator + " ");
+    if (ctx.Log.CurrentQso == ctx.Log.NextQso) {
+        TickGuard guard(ctx.TickMutex);
+        ctx.Log.Current().Loc = partialCheck ? std::string() : locator;
+    }
+    if (db.FoundCount <= kFoundLocatorsCapacity) db.FoundLocators.push_back(locator);
+}
+
+bool HoldsEntry(const Context& ctx, const std::string& padded, const std::string& locator) {
+    const auto& e = ctx.Db.Entries;
+    const auto end = e.begin() + std::min<long>(ctx.Db.DbCount, static_cast<long>(e.size()));
+    return std::any_of(e.begin(), end, [&](const std::string& entry) {
+        return entry.find(padded) != std::string::npos && EntryLocator(entry) == locator;
+    });
+}
+
+// One match of the Alt-D list, cut to the window so it never wraps into the next line.
+void WriteFoundLine(Context& ctx, int count, const std::string& entry) {
+    std::string line = " " + PadNumber(count, 5) + "  " + entry;
+    const size_t width = static_cast<size_t>(ctx.Con.CurrentWindow().Width());
+    if (line.size() > width) line.resize(width);
+    ctx.Con.Write(line);
+}
+
+// Lists the matches; false when Esc stopped the listing at a page end.
+bool ListMatches(Context& ctx, const std::string& text, int& count) {
+    const CallLocDatabaseState& db = ctx.Db;
+    for (int i = 0; i < db.DbCount && i < static_cast<int>(db.Entries.size()); ++i) {
+        const std::string& entry = db.Entries[static_cast<size_t>(i)];
+        if (text.empty() || entry.find(text) == std::string::npos) continue;
+        WriteFoundLine(ctx, ++count, entry);
+        if (count % kFoundPageLines != 0) {
+            ctx.Con.NewLine();
+            continue;
+        }
+        const int k = WaitForKey(ctx);
+        ctx.Con.NewLine();
+        if (k == key::kEsc) return false;
+    }
+    return true;
+}
+
+std::string AskSearchText(Context& ctx) {
+    ctx.Con.TextBackground(1);
+    ctx.Popups.OpenPopup(ctx.Con, 50, 2, 75, 4, " SEARCH DBASE ", 11, 12);
+    ctx.Con.ClrScr();
+    ctx.Con.GotoXY(3, 1);
+    std::string text = UpperText(ctx.Con.ReadLine(ctx.Keys, 14));
+    ctx.Popups.ClosePopup(ctx.Con);
+    return text;
+}
+
+}  // namespace
+
+std::string PaddedCall(const std::string& call) {
+    std::string padded = call.substr(0, kCallWidth);
+    padded.resize(kCallWidth, ' ');
+    return padded;
+}
+
+std::string EntryLocator(const std::string& entry) {
+    return entry.size() > kCallWidth ? entry.substr(kCallWidth, kLocatorLength) : std::string();
+}
+
+void OpenCallDatabase(Context& ctx) {
+    if (!ctx.Disk.Exists(kCallLocFile)) {
+        ctx.Disk.CreateEmptyIfMissing(kCallLocFile);
+        if (ctx.Station.DbaseOn)
+            LoadCallDatabase(ctx);  // the empty file just made: a database that can be saved
+        else
+            ctx.Db.DbCount = 0;
+        return;
+    }
+    if (ctx.Station.DbaseOn)
+        LoadCallDatabase(ctx);
+    else
+        CountCallDatabase(ctx);
+}
+
+void LoadCallDatabase(Context& ctx) {
+    if (AdoptLines(ctx, ctx.Disk.ReadLines(kCallLocFile))) TellFileTooLong(ctx);
+}
+
+void CountCallDatabase(Context& ctx) {
+    const size_t lines = ctx.Disk.ReadLines(kCallLocFile).size();
+    ctx.Db.DbCount = static_cast<int>(std::min(lines, static_cast<size_t>(kMaxDatabaseEntries)));
+}
+
+void StartEmptyCallDatabase(Context& ctx) {
+    CallLocDatabaseState& db = ctx.Db;
+    db.Entries.clear();
+    db.DbCount = 0;
+    db.LinesInFile = 0;
+    db.Loaded = true;
+    db.StartedEmpty = true;
+    db.FullReported = false;
+}
+
+void SaveCallDatabase(Context& ctx) {
+    CallLocDatabaseState& db = ctx.Db;
+    if (!db.Loaded) return;  // nothing in memory came from the file
+    if (db.LinesInFile > db.DbCount && !db.StartedEmpty) {
+        // Entries are only ever added, so fewer entries than the file's lines
+        // means part of the file was never read: rewriting would cut it down.
+        TellFileTooLong(ctx);
+        return;
+    }
+    const size_t n = std::min(static_cast<size_t>(db.DbCount), db.Entries.size());
+    std::vector<std::string> lines(db.Entries.begin(), db.Entries.begin() + static_cast<long>(n));
+    if (db.StartedEmpty && ctx.Disk.Exists(kCallLocFile)) {
+        // The file appeared after an empty start and was never read: keep its
+        // lines, add this run's entries behind them, and go on with the result.
+        std::vector<std::string> merged = ctx.Disk.ReadLines(kCallLocFile);
+        merged.insert(merged.end(), lines.begin(), lines.end());
+        ctx.Disk.WriteWhole(kCallLocFile, Files::JoinLines(merged));
+        AdoptLines(ctx, merged);
+        return;
+    }
+    ctx.Disk.WriteWhole(kCallLocFile, Files::JoinLines(lines));
+    db.LinesInFile = static_cast<int>(lines.size());
+    db.StartedEmpty = false;
+}
+
+void ReleaseCallDatabase(Context& ctx) {
+    CallLocDatabaseState& db = ctx.Db;
+    std::vector<std::string>().swap(db.Entries);
+    db.Loaded = false;
+    db.StartedEmpty = false;
+    db.DbCount = std::min(db.LinesInFile, kMaxDatabaseEntries);
+    ClearFoundLocators(ctx);
+}
+
+void LookupCall(Context& ctx, const std::string& call, bool partialCheck) {
+    CallLocDatabaseState& db = ctx.Db;
+    db.Found = false;
+    db.FoundCount = 0;
+    db.FoundLocators.clear();
+    const std::string padded = PaddedCall(call);
+    db.LookedUpCall = padded;
+    // Written over the check window that the duplicate check has just drawn.
+    ctx.Con.Window(1, 19, 56, 25);
+    ctx.Con.TextBackground(4);
+    for (int i = 0; i < db.DbCount && i < static_cast<int>(db.Entries.size()); ++i) {
+        const std::string& entry = db.Entries[static_cast<size_t>(i)];
+        if (entry.find(padded) != std::string::npos)
+            NoteFoundLocator(ctx, EntryLocator(entry), partialCheck);
+    }
+    ctx.Con.TextColor(15);
+    SelectLogWindow(ctx);
+}
+
+bool IsNewLocatorForCall(const Context& ctx, const std::string& locator) {
+    const std::string loc = locator.substr(0, kLocatorLength);
+    const auto& found = ctx.Db.FoundLocators;
+    return ctx.Db.FoundCount == 0 || std::find(found.begin(), found.end(), loc) == found.end();
+}
+
+void AddCallLocator(Context& ctx, const std::string& call, const std::string& locator) {
+    CallLocDatabaseState& db = ctx.Db;
+    if (!db.Loaded) return;
+    const std::string padded = PaddedCall(call);
+    const std::string loc = locator.substr(0, kLocatorLength);
+    // The completion decides from the last lookup; when that lookup was of
+    // another call (a dupe is not looked up), the record itself decides.
+    if (db.LookedUpCall != padded && HoldsEntry(ctx, padded, loc)) return;
+    if (db.DbCount >= db.DbCapacity) {
+        if (!db.FullReported) BottomLineMessage(ctx, "  DBASE full - no more entries");
+        db.FullReported = true;
+        return;
+    }
+    db.Entries.resize(static_cast<size_t>(db.DbCount));
+    db.Entries.push_back(padded + loc);
+    ++db.DbCount;
+}
+
 void ClearFoundLocators(Context& ctx) {
     ctx.Db.FoundLocators.clear();
     ctx.Db.Found = false;
+    ctx.Db.FoundCount = 0;
+    ctx.Db.LookedUpCall.clear();
 }
-void SearchDatabase(Context&) {}
+
+void SearchDatabase(Context& ctx) {
+    const std::string text = AskSearchText(ctx);
+    ctx.Popups.OpenPopup(ctx.Con, 50, 2, 76, 25, " FOUND in DBASE ", 11, 12);
+    SetCursorShape(ctx, CursorShape::Hidden);
+    ctx.Con.ClrScr();
+    int count = 0;
+    const bool completed = ListMatches(ctx, text, count);
+    if (count == 0) ctx.Con.Write("  Nothing found...");
+    if (completed) WaitForKey(ctx);
+    ctx.Popups.ClosePopup(ctx.Con);
+    RestoreCursorShape(ctx);
+    ctx.Con.TextBackground(2);
+}
 
 }  // namespace teskalo

@@ -1,5 +1,7 @@
 #pragma once
-// The call/locator database CALL_LOC.DAT.
+// The call/locator database CALL_LOC.DAT: one text line per entry, the call
+// filled with spaces to 8 characters followed by its 6-character locator.
+// Lines are read up to 19 characters; at most 9000 (and DbCapacity) are kept.
 
 #include <string>
 
@@ -7,13 +9,44 @@
 
 namespace teskalo {
 
+inline constexpr char kCallLocFile[] = "CALL_LOC.DAT";
+inline constexpr size_t kCallLocEntryLength = 19;
+
+// At start after the parameter file: loads the file with DbaseOn, only counts
+// its lines without; a missing file is created empty.
 void OpenCallDatabase(Context& ctx);
+// Reads the file into the entries (first 19 characters of each line). A file
+// with more lines than can be kept is marked, told once, and never rewritten.
+void LoadCallDatabase(Context& ctx);
+// DbCount = the number of lines of the file, at most 9000; nothing is kept.
+void CountCallDatabase(Context& ctx);
+// Starts an empty database (no file to load) that a later save may write.
+void StartEmptyCallDatabase(Context& ctx);
+// Rewrites the file from entries 1..DbCount. Writes nothing when the entries
+// were never loaded, and refuses (telling the operator) when the file holds
+// more lines than were loaded. A file that appeared after an empty start keeps
+// its lines, followed by the entries of this run.
 void SaveCallDatabase(Context& ctx);
-// The lookup when the CALL field of a new contact is left.
-void LookupCall(Context& ctx, const std::string& call);
+// Frees the entries after DBASE switched the database off; DbCount stays.
+void ReleaseCallDatabase(Context& ctx);
+
+// The lookup when the CALL field is left: shows every locator of the call in
+// the red area (screen columns 1..56, rows 19..25) and fills Loc of the entry
+// row with the last one (empties it when `partialCheck`, the Alt-P exit).
+void LookupCall(Context& ctx, const std::string& call, bool partialCheck = false);
+// True when the locator differs from every locator the last lookup found.
 bool IsNewLocatorForCall(const Context& ctx, const std::string& locator);
+// Adds the entry call + locator unless the database is full (told once). When
+// the last lookup was not of this call (a dupe is not looked up), an entry
+// already on record is not added again.
 void AddCallLocator(Context& ctx, const std::string& call, const std::string& locator);
 void ClearFoundLocators(Context& ctx);
+// Alt-D: asks for a text and lists every entry holding it, 22 to a page.
 void SearchDatabase(Context& ctx);
+
+// The call cut and filled with spaces to 8 characters.
+std::string PaddedCall(const std::string& call);
+// The locator of an entry: its characters 9..14 (shorter or empty for short lines).
+std::string EntryLocator(const std::string& entry);
 
 }  // namespace teskalo

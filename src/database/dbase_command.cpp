@@ -1,6 +1,27 @@
 #include "database/dbase_command.h"
 
+#include "commands/header_status.h"
+#include "database/call_loc_database.h"
+
 namespace teskalo {
-// Arrives with the database.
-void DbaseCommand(Context&) {}
+
+void DbaseCommand(Context& ctx) {
+    bool& on = ctx.Station.DbaseOn;
+    on = !on;
+    const bool present = ctx.Disk.Exists(kCallLocFile);
+    if (on && present) {
+        LoadCallDatabase(ctx);
+    } else if (on) {
+        // No file to load: an empty database, so lookups and learning work and
+        // the save at quit creates the file.
+        StartEmptyCallDatabase(ctx);
+    } else {
+        // Entries learnt since an empty start are saved even though the file is
+        // missing now; SaveCallDatabase never writes entries that were not loaded.
+        SaveCallDatabase(ctx);
+        ReleaseCallDatabase(ctx);
+    }
+    WriteHeaderStatus(ctx, 46, 7, on ? "ON " : "OFF");
+}
+
 }  // namespace teskalo

@@ -2,7 +2,8 @@
 #include "core/context.h"
 
 namespace teskalo {
-// The DBASE command: switches the call/locator database on or off, loading or
-// saving CALL_LOC.DAT, and shows the state in the header.
+// The DBASE command: toggles DbaseOn. Switching off saves CALL_LOC.DAT and
+// frees the entries; switching on loads it, or starts an empty database when
+// the file is missing. The state is shown at (46, 7) of the header either way.
 void DbaseCommand(Context& ctx);
 }  // namespace teskalo

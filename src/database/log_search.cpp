@@ -1,6 +1,85 @@
 #include "database/log_search.h"
 
+#include <algorithm>
+
+#include "core/field_editor.h"
+#include "core/log_window.h"
+#include "core/text_edit.h"
+
 namespace teskalo {
-// Decoded by the CALL editor; the search itself arrives with the database tools.
-void SearchLog(Context&) {}
+
+namespace {
+
+inline constexpr size_t kSearchLength = 12;
+inline constexpr uint8_t kTriangle = 17;
+
+std::string AskLogSearchText(Context& ctx) {
+    ctx.Popups.OpenPopup(ctx.Con, 22, 22, 50, 24, " SEARCH IN THE LOG ", 11, 12);
+    ctx.Con.ClrScr();
+    ctx.Con.TextColor(15);
+    ctx.Con.GotoXY(3, 1);
+    std::string text = ctx.Con.ReadLine(ctx.Keys, static_cast<int>(kSearchLength));
+    for (char& c : text) c = static_cast<char>(UpperLetter(static_cast<unsigned char>(c)));
+    ctx.Popups.ClosePopup(ctx.Con);
+    return text;
+}
+
+// One contact back, keeping the window on it.
+void StepBack(Context& ctx) {
+    Logbook& log = ctx.Log;
+    {
+        TickGuard guard(ctx.TickMutex);  // the keyer's macros read the current call
+        --log.CurrentQso;
+    }
+    if (log.CurrentRow == 1)
+        RedrawLogWindow(ctx, Anchor::Top);
+    else
+        --log.CurrentRow;
+}
+
+// Steps back to the next earlier match, or to contact 1.
+void StepToMatch(Context& ctx, const std::string& text) {
+    while (ctx.Log.CurrentQso > 1) {
+        StepBack(ctx);
+        if (MatchesSearch(ctx, ctx.Log.CurrentQso, text)) return;
+    }
+}
+
+int WaitForKey(Context& ctx) {
+    const int k = ctx.Keys.ReadKey();
+    if (k == 0) ctx.Keys.ReadKey();
+    return k;
+}
+
+}  // namespace
+
+bool MatchesSearch(Context& ctx, int slot, const std::string& text) {
+    if (text.empty()) return false;
+    const QsoRecord& r = ctx.Log.Slot(slot);
+    std::string number = r.Number.Str();
+    number.erase(std::remove(number.begin(), number.end(), ' '), number.end());
+    const bool match = number == text || r.Call.Str().find(text) != std::string::npos ||
+                       r.Loc.Str().find(text) != std::string::npos;
+    if (!match) return false;
+    ctx.Con.GotoXY(logcol::kCall + static_cast<int>(r.Call.Size()), ctx.Log.CurrentRow);
+    ctx.Con.TextColor(13);
+    ctx.Con.WriteChar(kTriangle);
+    ctx.Con.TextColor(15);
+    return true;
+}
+
+void SearchLog(Context& ctx) {
+    const std::string text = AskLogSearchText(ctx);
+    ctx.Db.LogSearchText = text;
+    SetCursorShape(ctx, CursorShape::Hidden);
+    int k = 0;
+    do {
+        StepToMatch(ctx, text);
+        k = WaitForKey(ctx);
+    } while (ctx.Log.CurrentQso != 1 && k != key::kEsc);
+    ctx.Keys.FlushKeys();
+    RestoreCursorShape(ctx);
+    ctx.Con.GotoXY(logcol::kCall, ctx.Log.CurrentRow);
+}
+
 }  // namespace teskalo
