@@ -1,5 +1,6 @@
 #include "commands/command_interpreter.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 

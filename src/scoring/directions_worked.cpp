@@ -1,5 +1,6 @@
 #include "scoring/directions_worked.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 

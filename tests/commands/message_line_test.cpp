@@ -83,8 +83,8 @@ TEST(HelpScreen, FirstPageColoursAndFrame) {
     EXPECT_EQ(h.AttrAt(1, 1), 12);
     EXPECT_EQ(h.AttrAt(80, 25), 12);
     for (int row = 2; row <= 24; ++row) EXPECT_EQ(HelpRow(h, row), Line(row - 1)) << row;
-    EXPECT_EQ(h.AttrAt(9, 2), 0x1B);  // "  C O M M A N D S": light cyan on blue
-    EXPECT_EQ(h.AttrAt(7, 4), 0x1E);  // "SOUNDnnn...": yellow
+    EXPECT_EQ(h.AttrAt(9, 2), 0x1B);    // "  C O M M A N D S": light cyan on blue
+    EXPECT_EQ(h.AttrAt(7, 4), 0x1E);    // "SOUNDnnn...": yellow
     EXPECT_EQ(h.AttrAt(2, 3) >> 4, 1);  // cleared interior, blue
 }
 
