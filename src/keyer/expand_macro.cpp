@@ -2,13 +2,28 @@
 
 #include <algorithm>
 
+#include "keyer/cw_abbreviate.h"
+
 namespace teskalo {
 namespace {
 
-// The text of macro `digit`. The call, report and locator macros come with the
-// stored messages; until then every macro expands to nothing.
-std::string_view MacroText(Context&, char) {
-    return {};
+// The text of macro `digit`, taken from the current contact at the moment the
+// macro reaches the front of the queue. The field editors store the call and
+// the report whole under the tick guard, which the tick holds here.
+PString<10> MacroText(const Context& ctx, char digit) {
+    const Logbook& log = ctx.Log;
+    if (log.CurrentQso >= log.Slots.size()) return {};
+    const QsoRecord& qso = log.Slot(log.CurrentQso);
+    switch (digit) {
+        case '1':
+            return qso.Call;
+        case '2':
+            return CwAbbreviate(ctx, qso.RstSent.View()).View();
+        case '3':
+            return CwAbbreviate(ctx, SerialNumberText(ctx).View()).View();
+        default:
+            return {};  // "%" and any other character: both swallowed
+    }
 }
 
 }  // namespace
@@ -35,7 +50,8 @@ void ExpandMacro(Context& ctx) {
     if (q.Empty()) return;
     size_t count = q.Size() >= 2 ? 2 : 1;
     char digit = count == 2 ? q.Chars[1] : '\0';
-    ReplaceQueueFront(ctx.Keyer, count, MacroText(ctx, digit));
+    const PString<10> text = MacroText(ctx, digit);
+    ReplaceQueueFront(ctx.Keyer, count, text.View());
 }
 
 }  // namespace teskalo

@@ -1,5 +1,6 @@
 #pragma once
-// The stored CW messages F1..F10, the exchange (Insert) and the dupe notice.
+// The stored CW messages F1..F10, the exchange (Insert), the dupe notice and
+// the Shift-F message editor.
 
 #include <cstdint>
 
@@ -7,11 +8,17 @@
 
 namespace teskalo {
 
-// key: the scan code of F1..F10 (3Bh..44h) or Insert (52h).
+// key: the scan code of F1..F10 (3Bh..44h) or Insert (52h). A CQ call going
+// out is cut off and a running CQ loop paused first; F1 sends the CQ call and
+// (re)starts the loop, F2..F10 follow what is queued, Insert replaces the
+// queue with the exchange (or the dupe text when DupeFlag is set).
 void SendFKey(Context& ctx, uint8_t key);
-// key: the scan code of Shift-F1..Shift-F10 (54h..5Dh).
+// key: the scan code of Shift-F1..Shift-F10 (54h..5Dh). Asks for a new text in
+// popups; an empty answer leaves the message as it was.
 void EditFKey(Context& ctx, uint8_t key);
-// The alert of a dupe found while the keyer is sending.
+// The alert of a dupe found while the keyer is sending; nothing when idle.
 void DupeNotice(Context& ctx);
+// Opens the macro help popup; the caller closes it.
+void ShowMacroHelp(Context& ctx);
 
 }  // namespace teskalo

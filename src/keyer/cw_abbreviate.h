@@ -1,0 +1,23 @@
+#pragma once
+// Cut numbers: the report and the serial number as they go out in Morse.
+// Both run inside the keyer tick, so they return fixed-size texts and never
+// allocate.
+
+#include <string_view>
+
+#include "core/context.h"
+#include "core/pstring.h"
+
+namespace teskalo {
+
+// The first six characters of `text`; with `abbrevOn` every "9" becomes "N"
+// and every "0" becomes "T" (599 -> 5NN, 1090 -> 1TNT).
+PString<6> CwAbbreviate(std::string_view text, bool abbrevOn);
+PString<6> CwAbbreviate(const Context& ctx, std::string_view text);
+
+// The current contact's serial number as the exchange sends it: three digits
+// with leading zeros ("007"), in full from 1000 on. Empty when the current
+// slot has no number.
+PString<4> SerialNumberText(const Context& ctx);
+
+}  // namespace teskalo

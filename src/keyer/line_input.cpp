@@ -1,0 +1,56 @@
+#include "keyer/line_input.h"
+
+#include "screen/popup.h"
+
+namespace teskalo {
+namespace {
+
+constexpr uint8_t kFullBlock = 219;
+constexpr char kVisibleCursor[] = "_";
+
+// Blocks in the background colour make the field look empty on any palette.
+void PaintField(Context& ctx, int x, int y, int cells) {
+    const uint8_t background = static_cast<uint8_t>((ctx.Con.TextAttr() >> 4) & 0x07);
+    const uint8_t attr = static_cast<uint8_t>(background | (background << 4));
+    FillCellsAt(ctx.Con, x, y, cells, kFullBlock, attr);
+}
+
+void ShowField(Context& ctx, int x, int y, int cells, const std::string& text, bool cursor) {
+    PaintField(ctx, x, y, cells);
+    ctx.Con.GotoXY(x, y);
+    ctx.Con.Write(cursor ? text + kVisibleCursor : text);
+}
+
+// An extended key is thrown away with everything typed after it.
+int ReadInputKey(Context& ctx) {
+    const int k = ctx.Keys.ReadKey();
+    if (k == 0) ctx.Keys.FlushKeys();
+    return k;
+}
+
+}  // namespace
+
+std::string LineInput(Context& ctx, int x, int y, int maxLength, const std::string& initial) {
+    const int cells = maxLength + 1;
+    const size_t keep = static_cast<size_t>(maxLength);
+    std::string text = initial;
+    ShowField(ctx, x, y, cells, text, true);
+    int k = ReadInputKey(ctx);
+    if (k != 0 && k != key::kBackspace && k != key::kEnter && k != key::kEsc)
+        text = std::string(1, static_cast<char>(k));
+    while (k != key::kEnter) {
+        if (k == key::kEsc) {
+            text.clear();
+            break;
+        }
+        ShowField(ctx, x, y, cells, text, true);
+        k = ReadInputKey(ctx);
+        if (k == key::kBackspace && !text.empty()) text.pop_back();
+        if (k >= ' ') text.push_back(static_cast<char>(k));
+        if (text.size() > keep) text.erase(0, 1);  // scrolls: the last characters stay
+    }
+    ShowField(ctx, x, y, cells, text, false);
+    return text;
+}
+
+}  // namespace teskalo
