@@ -133,6 +133,13 @@ struct CallLocDatabaseState {
     std::string LogSearchText;  // the last Alt-S text, <= 12
 };
 
+// What the report and print dialogs asked, kept in memory until the program ends.
+struct ReportState {
+    std::string ContestName, TxRx, Antenna;  // each <= 35, shared by both dialogs
+    std::string PowerText;                   // <= 4
+    int LinesPerPage = 30;
+};
+
 struct Context {
     Context(Console& console, Keyboard& keyboard, ProgramClock& clock, Files& files)
         : Con(console), Keys(keyboard), Clock(clock), Disk(files) {}
@@ -153,6 +160,7 @@ struct Context {
     ScoreState Score;
     PortState Ports;
     NotebookState Notes;
+    ReportState Reports;
     CallLocDatabaseState Db;
     PopupStack Popups;
     GeoPosition OwnPosition;

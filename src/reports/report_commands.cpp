@@ -1,9 +1,43 @@
 #include "reports/report_commands.h"
 
+#include "commands/message_line.h"
+#include "core/band_table.h"
+#include "reports/adif_export.h"
+#include "reports/ascii_export.h"
+#include "reports/contest_report.h"
+#include "reports/print_log.h"
+
 namespace teskalo {
-// Arrive with the reports.
-void ReportCommand(Context&) {}
-void PrintLogCommand(Context&) {}
-void AsciiCommand(Context&) {}
-void AdifCommand(Context&) {}
+
+namespace {
+std::string PrintExt(const Context& ctx) {
+    return BandTable(ctx.Log.CurrentBand).PrintExt;
+}
+}  // namespace
+
+void ReportCommand(Context& ctx) {
+    ReportDialog(ctx);
+    if (ctx.Log.NextQso <= 1) {
+        MessageLine(ctx, " " + PrintExt(ctx) + " log is empty - nothing to do!");
+        return;
+    }
+    WriteContestReport(ctx);
+    MessageLine(ctx, " " + PrintExt(ctx) + " report created -> " + ReportFileName(ctx));
+}
+
+void PrintLogCommand(Context& ctx) {
+    PrintDialog(ctx);
+    WritePrintLog(ctx);
+    MessageLine(ctx, "Contest log OK -> " + PrintLogFileName(ctx));
+}
+
+void AsciiCommand(Context& ctx) {
+    ExportAscii(ctx);
+}
+
+void AdifCommand(Context& ctx) {
+    ExportAdif(ctx);
+    MessageLine(ctx, "Conversion  OK -> " + ctx.Log.LogName + ".ADI");
+}
+
 }  // namespace teskalo

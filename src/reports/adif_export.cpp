@@ -1,0 +1,66 @@
+#include "reports/adif_export.h"
+
+#include <cstdio>
+
+#include "core/band_table.h"
+#include "reports/report_format.h"
+
+namespace teskalo {
+
+namespace {
+
+constexpr int kCenturyTurnYear = 90;
+
+std::string WithoutSpaces(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+std::string TwoDigits(int n) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", n % 100);
+    return text;
+}
+
+}  // namespace
+
+std::string AdifDate(const std::string& ddmmyy) {
+    const std::string date = PadRight(ddmmyy, 6);
+    const int yy = std::atoi(date.substr(4, 2).c_str());
+    const std::string century = yy > kCenturyTurnYear ? "19" : "20";
+    return century + date.substr(4, 2) + date.substr(2, 2) + date.substr(0, 2);
+}
+
+std::string AdifField(const std::string& name, const std::string& value) {
+    return "<" + name + ":" + std::to_string(value.size()) + ">" + value + " ";
+}
+
+std::string AdifRecordLines(const QsoRecord& r) {
+    const std::string date = "<qso_date:8:d>" + AdifDate(r.Date.Str()) + " ";
+    const std::string freq = BandTable(BandOfLabel(r.Band.View())).FreqText;
+    return AdifField("call", WithoutSpaces(r.Call.Str())) + " " + date + " " +
+           AdifField("time_on", r.Time.Str()) + "\r\n" + AdifField("freq", freq) +
+           AdifField("mode", WithoutSpaces(r.Mode.Str())) + " " +
+           AdifField("rst_sent", WithoutSpaces(r.RstSent.Str())) + "\r\n" +
+           AdifField("rst_rcvd", WithoutSpaces(r.RstRcvd.Str())) +
+           AdifField("gridsquare", r.Loc.Str()) + " <eor>\r\n\r\n";
+}
+
+std::string AdifHeaderLine(Context& ctx) {
+    const CivilDate today = ctx.Clock.Date();
+    return std::string("Export from TESKALO ver ") + kFileVersion + " *** " + ctx.Station.OwnCall +
+           " *** " + TwoDigits(today.Day) + TwoDigits(today.Month) + TwoDigits(today.Year) +
+           " <eoh>\r\n";
+}
+
+void ExportAdif(Context& ctx) {
+    const std::string name = ctx.Log.LogName + ".ADI";
+    if (!ctx.Disk.Exists(name)) ctx.Disk.WriteWhole(name, AdifHeaderLine(ctx));
+    for (int band : kExportBandFiles) {
+        std::string lines;
+        for (const QsoRecord& r : ReadBandLogRecords(ctx, band)) lines += AdifRecordLines(r);
+        if (!lines.empty()) ctx.Disk.Append(name, lines);
+    }
+}
+
+}  // namespace teskalo
