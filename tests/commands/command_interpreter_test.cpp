@@ -221,6 +221,32 @@ TEST_F(Commands, RtsAlternatesOnASerialPortOnly) {
     EXPECT_EQ(Regs.Value, value);
 }
 
+TEST_F(Commands, CqcqTogglesTheLoopWithThePauseOfItsArgument) {
+    struct Step {
+        const char* text;
+        bool on;
+        int32_t delay;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {"CQCQ", true, 60, "ON 3 sec."},      {"CQCQ", false, 60, "OFF      "},
+        {"CQCQ5", true, 90, "ON 5 sec."},     {"CQCQ0", false, 60, "OFF      "},
+        {"CQCQAB", true, 60, "ON 3 sec."},    {"CQCQ123", false, 216, "OFF      "},
+        {"CQCQ123", true, 216, "ON 12 sec."},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.text);
+        Ctx.Keyer.CqLoopPaused = true;
+        EXPECT_TRUE(Run(s.text));
+        EXPECT_EQ(Ctx.Keyer.CqLoopEnabled, s.on);
+        EXPECT_EQ(Ctx.Keyer.CqDelay, s.delay);
+        EXPECT_EQ(Ctx.Keyer.CqTimer, s.delay - 5);
+        EXPECT_EQ(Ctx.Keyer.CqLoopPaused, !s.on);  // switching on clears the pause
+        EXPECT_EQ(Header(33, 8, 13 + static_cast<int>(std::string(s.shown).size())),
+                  std::string("F1 LOOP   :  ") + s.shown);
+    }
+}
+
 TEST_F(Commands, MemShowsTheFreeSlotsOnTheBottomLine) {
     Ctx.Log.LogCapacity = 1000;
     Ctx.Log.NextQso = 11;
