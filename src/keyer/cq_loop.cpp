@@ -38,7 +38,8 @@ void ShowLoopState(Context& ctx, bool on, int32_t delay) {
         const long seconds = std::lround(static_cast<double>(delay) / kTicksPerSecond);
         ctx.Con.Write("ON " + std::to_string(seconds) + " sec.");
     } else {
-        ctx.Con.Write("OFF      ");
+        // One blank more than "OFF      ": no "." of a two-digit pause stays behind.
+        ctx.Con.Write("OFF       ");
     }
     ctx.Con.Window(2, 10, 60, 17);
     ctx.Con.TextBackground(2);
