@@ -74,7 +74,11 @@ class FieldEditorTest : public ::testing::Test {
     }
 
     uint8_t Run(Field f, const Keys& keys) {
-        for (PcKey k : keys) h.Keys.Key(k);
+        // A pause after each extended key: a speed key discards the type-ahead.
+        for (PcKey k : keys) {
+            h.Keys.Key(k);
+            if (k.Extended) h.Keys.Pause(1);
+        }
         QsoRecord& r = ctx.Log.Current();
         uint8_t& row = ctx.Log.CurrentRow;
         switch (f) {
@@ -226,8 +230,8 @@ TEST_F(FieldEditorTest, ExitCodesOfTheKeyClasses) {
         {"alt-x call", Field::Call, X(key::kAltX), 254},
         {"alt-x report", Field::RstSent, X(key::kAltX), 254},
         {"alt-x loc", Field::Loc, X(key::kAltX), 254},
-        {"alt-k call", Field::Call, X(key::kAltK) + T("\x1B"), 5},
-        {"alt-k loc", Field::Loc, X(key::kAltK) + T("\x1B"), 5},
+        {"alt-k call", Field::Call, X(key::kAltK, 2), 5},
+        {"alt-k loc", Field::Loc, X(key::kAltK, 2), 5},
         {"f2 goes on in call", Field::Call, X(key::kF1 + 1) + enter, 0},
         {"f2 ends report", Field::RstSent, X(key::kF1 + 1), 4},
         {"f10 ends loc", Field::Loc, X(key::kF10), 4},
