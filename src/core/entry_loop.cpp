@@ -51,7 +51,8 @@ bool RunCallChecks(Context& ctx, uint8_t e) {
     // Alt-P lists the partial matches without the dupe alert.
     ctx.Entry.DupeFlag =
         CheckDuplicate(ctx, r.Call.Str(), r.Band.Str(), e != exitcode::kBandChange);
-    if (!ctx.Entry.DupeFlag && ctx.Station.DbaseOn && !r.Call.Empty()) LookupCall(ctx, r.Call.Str());
+    if (!ctx.Entry.DupeFlag && ctx.Station.DbaseOn && !r.Call.Empty())
+        LookupCall(ctx, r.Call.Str(), e == exitcode::kBandChange);
     ShowAt(ctx, logcol::kLoc, r.Loc.Empty() ? std::string(6, ' ') : r.Loc.Str());
     if (ctx.Entry.DupeFlag) {
         r.Points = 0;

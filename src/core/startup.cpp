@@ -68,7 +68,6 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     OpenCallDatabase(ctx);
     DrawStatistics(ctx);
     DrawMainHeader(ctx, SelectPortByRegister(ctx));
-    ReportLogCapacity(ctx);
 
     {
         TickGuard guard(ctx.TickMutex);
@@ -76,6 +75,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     }
     CommandInterpreter(ctx, "HELP");
     CheckDuplicate(ctx, "", "");
+    ReportLogCapacity(ctx);  // after the check window is cleared, so that it stays
     SelectLogWindow(ctx);
     InstallTicks(ctx);
     GmtDialog(ctx);

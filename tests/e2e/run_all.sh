@@ -2,7 +2,7 @@
 # Runs every end-to-end test against the binary given as $1.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-export E2E_BIN=${1:?usage: run_all.sh path/to/teskalo}
+export E2E_BIN=$(realpath "${1:?usage: run_all.sh path/to/teskalo}")
 passed=0
 failed=0
 for t in "$here"/test_*.sh; do

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Two runs in one directory: the first learns a station's locator with the
 # database switched on by DBASE, the second fills it in when the call is typed.
-# Usage: E2E_BIN=path/to/teskalo bash tests/database/test_call_database_e2e.sh
+# Usage: E2E_BIN=path/to/teskalo bash tests/e2e/test_call_database.sh
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/lib.sh"
+source "$here/lib.sh"
 
 E2E_ENV="TESKALO_COM1=trace:$E2E_DIR/key.trace"
 printf '%s\r\n' QA1AB JO59JW "" "" "" 1020 "CQ TEST  QA1AB  QA1AB" "" "TU  QA1AB" QA1AB "" \
