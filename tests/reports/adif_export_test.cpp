@@ -1,0 +1,175 @@
+// The ADIF export of the band log files on disk, byte for byte, and read back
+// by an ADIF parser of another author.
+
+#include "reports/adif_export.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+
+#include "reports/report_commands.h"
+#include "reports/report_fixture.h"
+
+namespace teskalo {
+namespace {
+
+using test::Qso;
+using test::Station;
+
+const std::string kHeader = "Export from TESKALO ver 3.4\xE1 *** QA1AB *** 221226 <eoh>\r\n";
+
+const Qso kCwExample{.Call = "QQ1QQ",
+                     .Loc = "JO59JW",
+                     .Mode = "CW ",
+                     .Sent = "599",
+                     .Rcvd = "579",
+                     .Band = "144M",
+                     .Date = "170524",
+                     .Time = "1803"};
+
+TEST(AdifExport, WritesTheHeaderAndFourLinesPerContact) {
+    Station s;
+    s.Load(2, {kCwExample});
+    AdifCommand(s.Ctx);
+    EXPECT_EQ(s.ReadFile("APRIL.ADI"),
+              kHeader +
+                  "<call:5>QQ1QQ  <qso_date:8:d>20240517  <time_on:4>1803 \r\n"
+                  "<freq:7>00144.0 <mode:2>CW  <rst_sent:3>599 \r\n"
+                  "<rst_rcvd:3>579 <gridsquare:6>JO59JW  <eor>\r\n"
+                  "\r\n");
+    EXPECT_EQ(s.Row(19, 14, 42), " CONVERSION  OK -> APRIL.ADI ");
+}
+
+TEST(AdifExport, DatesTakeTheirCenturyFromTheYear) {
+    const std::pair<const char*, const char*> cases[] = {{"311299", "19991231"},
+                                                         {"010100", "20000101"},
+                                                         {"010190", "20900101"},
+                                                         {"010191", "19910101"},
+                                                         {"170524", "20240517"}};
+    for (const auto& [date, want] : cases) EXPECT_EQ(AdifDate(date), want) << date;
+}
+
+TEST(AdifExport, SpacesGoFromCallModeAndReportsButNotFromTheLocator) {
+    const QsoRecord r = test::MakeRecord(1, {.Call = "QA1A",
+                                             .Loc = "",
+                                             .Mode = "FM ",
+                                             .Sent = "59 ",
+                                             .Rcvd = "5 9",
+                                             .Band = "10 G",
+                                             .Date = "311299"});
+    EXPECT_EQ(AdifRecordLines(r),
+              "<call:4>QA1A  <qso_date:8:d>19991231  <time_on:4>1803 \r\n"
+              "<freq:7>10368.0 <mode:2>FM  <rst_sent:2>59 \r\n"
+              "<rst_rcvd:2>59 <gridsquare:0>  <eor>\r\n\r\n");
+    const QsoRecord cancelled = test::MakeRecord(1, {.Call = "QA1A", .Loc = EmptyLocatorMark});
+    EXPECT_NE(AdifRecordLines(cancelled).find("<gridsquare:6>" + EmptyLocatorMark + "  <eor>"),
+              std::string::npos);
+}
+
+TEST(AdifExport, ASecondExportAppendsWithoutASecondHeader) {
+    Station s;
+    s.WriteBand(4, {{.Call = "QMW1", .Loc = "JO60AA", .Band = "10 G"}});
+    s.Load(3, {{.Call = "Q4321", .Loc = "JO60AA", .Band = "432M"}});
+    ExportAdif(s.Ctx);
+    const std::string first = s.ReadFile("APRIL.ADI");
+    ASSERT_TRUE(first.starts_with(kHeader));
+    const std::string records = first.substr(kHeader.size());
+    EXPECT_LT(records.find("Q4321"), records.find("QMW1"));
+    EXPECT_NE(records.find("<freq:7>10368.0 "), std::string::npos);
+    ExportAdif(s.Ctx);
+    EXPECT_EQ(s.ReadFile("APRIL.ADI"), first + records);
+}
+
+TEST(AdifExport, NoBandFileGivesTheHeaderOrLeavesTheFile) {
+    Station s;
+    ExportAdif(s.Ctx);
+    EXPECT_EQ(s.ReadFile("APRIL.ADI"), kHeader);
+    s.WriteFile("APRIL.ADI", "kept");
+    ExportAdif(s.Ctx);
+    EXPECT_EQ(s.ReadFile("APRIL.ADI"), "kept");
+}
+
+// What the third-party reader found: "header" and "<record>\t<field>" to value.
+std::map<std::string, std::string> ReadWithThirdPartyParser(const std::string& path) {
+    const std::string command =
+        std::string("node " TESKALO_SOURCE_DIR "/tests/reports/adif_reader/read_adif.js '") + path +
+        "'";
+    std::map<std::string, std::string> found;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return found;
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    EXPECT_EQ(::pclose(pipe), 0) << "the ADIF reader failed: " << command;
+    for (size_t at = 0; at < out.size();) {
+        const size_t end = out.find('\n', at);
+        const std::string line = out.substr(at, end - at);
+        at = end + 1;
+        const size_t tab = line.rfind('\t');
+        if (tab != std::string::npos) found[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return found;
+}
+
+TEST(AdifExport, AnotherAuthorsParserReadsEveryFieldAsExported) {
+    Station s;
+    s.WriteBand(
+        1, {{.Call = "Q50/P", .Loc = "JO60AA", .Mode = "FM ", .Band = "50 M", .Date = "311299"}});
+    s.WriteBand(4, {{.Call = "QMW1",
+                     .Loc = "",
+                     .Mode = "AM ",
+                     .Sent = "57A",
+                     .Rcvd = "55 ",
+                     .Band = "10 G",
+                     .Date = "010100",
+                     .Time = "2359"}});
+    s.Load(2, {kCwExample, {.Call = "QM5ABC", .Loc = "IO91WM", .Date = "010191", .Time = "0007"}});
+    ExportAdif(s.Ctx);
+    ExportAdif(s.Ctx);  // the appended copy must read back too
+    const auto found = ReadWithThirdPartyParser(s.Dir.Path() + "/APRIL.ADI");
+    std::map<std::string, std::string> want = {
+        {"header", "Export from TESKALO ver 3.4\xE1 *** QA1AB *** 221226"}};
+    const std::vector<std::map<std::string, std::string>> records = {
+        {{"call", "Q50/P"},
+         {"qso_date", "19991231"},
+         {"time_on", "1803"},
+         {"freq", "00050.0"},
+         {"mode", "FM"},
+         {"rst_sent", "59"},
+         {"rst_rcvd", "59"},
+         {"gridsquare", "JO60AA"}},
+        {{"call", "QQ1QQ"},
+         {"qso_date", "20240517"},
+         {"time_on", "1803"},
+         {"freq", "00144.0"},
+         {"mode", "CW"},
+         {"rst_sent", "599"},
+         {"rst_rcvd", "579"},
+         {"gridsquare", "JO59JW"}},
+        {{"call", "QM5ABC"},
+         {"qso_date", "19910101"},
+         {"time_on", "0007"},
+         {"freq", "00144.0"},
+         {"mode", "SSB"},
+         {"rst_sent", "59"},
+         {"rst_rcvd", "59"},
+         {"gridsquare", "IO91WM"}},
+        {{"call", "QMW1"},
+         {"qso_date", "20000101"},
+         {"time_on", "2359"},
+         {"freq", "10368.0"},
+         {"mode", "AM"},
+         {"rst_sent", "57A"},
+         {"rst_rcvd", "55"},
+         {"gridsquare", ""}},
+    };
+    for (size_t copy = 0; copy < 2; ++copy)
+        for (size_t i = 0; i < records.size(); ++i)
+            for (const auto& [field, value] : records[i])
+                want[std::to_string(copy * records.size() + i + 1) + "\t" + field] = value;
+    EXPECT_EQ(found, want);
+}
+
+}  // namespace
+}  // namespace teskalo

@@ -1,0 +1,13 @@
+// Reads an ADIF file with a third-party parser and prints what it found, one
+// line each: "header<TAB>text" and "<record number><TAB><field><TAB><value>".
+// The file is CP437 bytes; latin1 keeps every byte as one character.
+const fs = require("fs");
+const { AdifParser } = require("adif-parser-ts");
+
+const adif = AdifParser.parseAdi(fs.readFileSync(process.argv[2], "latin1"));
+const out = [];
+if (adif.header) out.push(`header\t${adif.header.text ?? ""}`);
+(adif.records ?? []).forEach((record, i) => {
+  for (const [field, value] of Object.entries(record)) out.push(`${i + 1}\t${field}\t${value}`);
+});
+process.stdout.write(out.join("\n") + "\n", "latin1");
