@@ -61,7 +61,7 @@ std::vector<std::string> CoverSheet(Context& ctx) {
     out.push_back("       ================");
     out.push_back("       TX/RX    : " + rep.TxRx);
     out.push_back("       A N T    : " + rep.Antenna);
-    out.push_back(std::string("       SOFTWARE : PIRNOVA ver ") + kFileVersion);
+    out.push_back(std::string("       SOFTWARE : TESKALO ver ") + kFileVersion);
     AddEmpty(out, 2);
     out.push_back("       NR OF QSO        :  " + std::to_string(ctx.Log.NextQso - 1));
     out.push_back("       TOTAL LOC WKD    :  " + std::to_string(ctx.Score.SquaresWorked));

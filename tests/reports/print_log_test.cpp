@@ -66,7 +66,7 @@ TEST(PrintLog, WritesCoverSheetPageHeaderAndContactLines) {
                           "       ================",
                           "       TX/RX    : TR 144",
                           "       A N T    : 4 x 17 el",
-                          "       SOFTWARE : PIRNOVA ver 3.4\xE1",
+                          "       SOFTWARE : TESKALO ver 3.4\xE1",
                       } +
                       Empty(2) +
                       std::vector<std::string>{
