@@ -36,7 +36,9 @@ void ResetBandState(Context& ctx) {
 
 namespace {
 
-void ClearModeTotals(Context& ctx) { ctx.Score.ModeTotals.fill(ModeTotal{}); }
+void ClearModeTotals(Context& ctx) {
+    ctx.Score.ModeTotals.fill(ModeTotal{});
+}
 
 // Adds a loaded record to the band's totals; a mode that matches no ModeName
 // counts under the mode of the record before it.
@@ -122,7 +124,9 @@ void SwitchBandFile(Context& ctx, int band) {
 }
 
 void ChangeMode(Context& ctx, int direction) {
-    auto step = [direction](int mode) { return (mode - 1 + direction + kModeCount) % kModeCount + 1; };
+    auto step = [direction](int mode) {
+        return (mode - 1 + direction + kModeCount) % kModeCount + 1;
+    };
     Logbook& log = ctx.Log;
     if (log.CurrentQso == log.NextQso) {
         log.CurrentMode = step(log.CurrentMode);
@@ -148,7 +152,9 @@ void PrepareEntryRow(Context& ctx) {
     r.RstRcvd = rst;
 }
 
-bool LogIsFull(const Context& ctx) { return ctx.Log.NextQso > ctx.Log.LogCapacity; }
+bool LogIsFull(const Context& ctx) {
+    return ctx.Log.NextQso > ctx.Log.LogCapacity;
+}
 
 void ReportLogCapacity(Context& ctx) {
     const Logbook& log = ctx.Log;

@@ -26,10 +26,16 @@ constexpr std::array<ModeInfo, kModeCount> kModes{{
 
 }  // namespace
 
-const BandInfo& BandTable(int band) { return kBands.at(static_cast<size_t>(band - 1)); }
-const ModeInfo& ModeTable(int mode) { return kModes.at(static_cast<size_t>(mode - 1)); }
+const BandInfo& BandTable(int band) {
+    return kBands.at(static_cast<size_t>(band - 1));
+}
+const ModeInfo& ModeTable(int mode) {
+    return kModes.at(static_cast<size_t>(mode - 1));
+}
 
-std::string BandLabel(int band) { return std::string(BandTable(band).BandName).substr(0, 4); }
+std::string BandLabel(int band) {
+    return std::string(BandTable(band).BandName).substr(0, 4);
+}
 
 int ModeIndex(const std::string& mode) {
     for (int i = 1; i <= kModeCount; ++i)

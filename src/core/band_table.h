@@ -35,6 +35,8 @@ std::string BandLabel(int band);
 // The index of the mode whose ModeName equals `mode`, or 0 when none does.
 int ModeIndex(const std::string& mode);
 // Bands 4..10 share one band log file.
-inline bool IsMicrowaveBand(int band) { return band >= 4; }
+inline bool IsMicrowaveBand(int band) {
+    return band >= 4;
+}
 
 }  // namespace teskalo

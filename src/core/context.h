@@ -89,7 +89,7 @@ struct ModeTotal {
 struct ScoreState {
     std::array<std::string, kWorkedSquaresCapacity> WorkedSquares;  // first empty ends the list
     uint8_t SquaresWorked = 0;
-    std::array<ModeTotal, 5> ModeTotals;  // [1]..[4]: SSB, CW, AM, FM
+    std::array<ModeTotal, 5> ModeTotals;                            // [1]..[4]: SSB, CW, AM, FM
     std::array<uint16_t, kWorkedSquaresCapacity> SquareQsoCount{};  // contest report
     bool SquareListFullReported = false;
 };
@@ -99,7 +99,7 @@ struct KeyLineDriver;
 // Key-line port selection. Driver and KeyPortRegister change together, under the tick guard.
 struct PortState {
     PortSlots Slots;
-    std::string PortName;  // "COM1", "LPT2" ... or empty
+    std::string PortName;                   // "COM1", "LPT2" ... or empty
     const KeyLineDriver* Driver = nullptr;  // none installed: the key line operations do nothing
     uint16_t OpenRegister = 0;              // register whose device is open, 0 = none
 };
@@ -125,7 +125,7 @@ struct CallLocDatabaseState {
     bool Found = false;
     std::vector<std::string> FoundLocators;  // at most 200
     int FoundCount = 0;                      // entries the last lookup found (may pass 200)
-    std::string LookedUpCall;  // padded call the found state describes; empty when cleared
+    std::string LookedUpCall;   // padded call the found state describes; empty when cleared
     bool Loaded = false;        // Entries came from the file (or an empty start) and may be saved
     bool StartedEmpty = false;  // started without a file: a file that appears later was never read
     int LinesInFile = 0;        // lines of the file when it was loaded or last saved

@@ -35,7 +35,9 @@ void ShowFixedFields(Context& ctx) {
     ShowAt(ctx, logcol::kBand, r.Band.Str() + " ");
 }
 
-bool OnEntryRow(const Context& ctx) { return ctx.Log.CurrentQso == ctx.Log.NextQso; }
+bool OnEntryRow(const Context& ctx) {
+    return ctx.Log.CurrentQso == ctx.Log.NextQso;
+}
 
 // The commands and checks that run when a call leaves the CALL field.
 // Returns false when the text was a command (the row starts again).
@@ -89,8 +91,8 @@ Field CallState(Context& ctx) {
 }
 
 Field RstSentState(Context& ctx) {
-    uint8_t e = RstFieldEditor(ctx, logcol::kRstSent, ctx.Log.CurrentRow, 3,
-                               ctx.Log.Current().RstSent);
+    uint8_t e =
+        RstFieldEditor(ctx, logcol::kRstSent, ctx.Log.CurrentRow, 3, ctx.Log.Current().RstSent);
     ShowAt(ctx, logcol::kRstSent, ctx.Log.Current().RstSent.Str() + " ");
     switch (e) {
         case exitcode::kEnter:
@@ -108,8 +110,8 @@ Field RstSentState(Context& ctx) {
 }
 
 Field RstRcvdState(Context& ctx) {
-    uint8_t e = RstFieldEditor(ctx, logcol::kRstRcvd, ctx.Log.CurrentRow, 3,
-                               ctx.Log.Current().RstRcvd);
+    uint8_t e =
+        RstFieldEditor(ctx, logcol::kRstRcvd, ctx.Log.CurrentRow, 3, ctx.Log.Current().RstRcvd);
     ShowAt(ctx, logcol::kRstRcvd, ctx.Log.Current().RstRcvd.Str() + " ");
     switch (e) {
         case exitcode::kEnter:

@@ -31,7 +31,9 @@ struct PString {
         return *this;
     }
     std::string Str() const { return std::string(Chars.data(), std::min<size_t>(Length, N)); }
-    std::string_view View() const { return std::string_view(Chars.data(), std::min<size_t>(Length, N)); }
+    std::string_view View() const {
+        return std::string_view(Chars.data(), std::min<size_t>(Length, N));
+    }
     bool Empty() const { return Length == 0; }
     size_t Size() const { return std::min<size_t>(Length, N); }
 

@@ -69,7 +69,9 @@ QsoRecord DeserializeQso(const uint8_t* in) {
     return r;
 }
 
-std::string NumberText(int slot) { return PadNumber(slot, 4); }
+std::string NumberText(int slot) {
+    return PadNumber(slot, 4);
+}
 
 QsoRecord EmptyNumberedRecord(int slot) {
     QsoRecord r;

@@ -13,7 +13,9 @@ constexpr int kPeriodFrames = ToneGenerator::kRate / 400;  // 2.5 ms
 constexpr unsigned kLatencyMicros = 10000;
 constexpr double kAmplitude = 0.3 * 32767.0;
 
-snd_pcm_t* Pcm(void* p) { return static_cast<snd_pcm_t*>(p); }
+snd_pcm_t* Pcm(void* p) {
+    return static_cast<snd_pcm_t*>(p);
+}
 
 // ALSA reports a missing card on stderr, which would land on the terminal:
 // no sound device is not an error here.

@@ -7,8 +7,12 @@ namespace teskalo {
 namespace {
 constexpr int64_t kMicrosPerDay = 86400LL * 1000000;
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-uint8_t Bcd(int v) { return static_cast<uint8_t>(((v / 10) % 10) << 4 | (v % 10)); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+uint8_t Bcd(int v) {
+    return static_cast<uint8_t>(((v / 10) % 10) << 4 | (v % 10));
+}
 }  // namespace
 
 int64_t SystemTimeSource::NowMicros() {
@@ -42,7 +46,9 @@ int64_t ProgramClock::NowMicros() {
     return source_.NowMicros() + offsetMicros_.load(std::memory_order_relaxed);
 }
 
-CivilDate ProgramClock::Date() { return CivilFromDays(FloorDiv(NowMicros(), kMicrosPerDay)); }
+CivilDate ProgramClock::Date() {
+    return CivilFromDays(FloorDiv(NowMicros(), kMicrosPerDay));
+}
 
 ProgramClock::RtcBytes ProgramClock::RtcDate() {
     CivilDate d = Date();

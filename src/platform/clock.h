@@ -9,13 +9,13 @@ namespace teskalo {
 
 // Source of the real time: microseconds since the Unix epoch, UTC.
 class TimeSource {
-public:
+  public:
     virtual ~TimeSource() = default;
     virtual int64_t NowMicros() = 0;
 };
 
 class SystemTimeSource : public TimeSource {
-public:
+  public:
     int64_t NowMicros() override;
 };
 
@@ -27,7 +27,7 @@ struct CivilDate {
 inline constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
 
 class ProgramClock {
-public:
+  public:
     explicit ProgramClock(TimeSource& source) : source_(source) {}
 
     int64_t NowMicros();  // the source plus the offset
@@ -47,7 +47,7 @@ public:
     // Returns false and changes nothing for a date that does not exist.
     bool SetDate(int year, int month, int day);
 
-private:
+  private:
     TimeSource& source_;
     std::atomic<int64_t> offsetMicros_{0};  // read by the clock tick
 };

@@ -74,7 +74,9 @@ void Console::Write(std::string_view text) {
     for (char c : text) WriteChar(static_cast<uint8_t>(c));
 }
 
-void Console::WriteNumber(long value, int width) { Write(PadNumber(value, width)); }
+void Console::WriteNumber(long value, int width) {
+    Write(PadNumber(value, width));
+}
 
 std::string Console::ReadLine(Keyboard& keyboard, int maxLength) {
     std::string line;

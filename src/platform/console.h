@@ -26,7 +26,7 @@ struct WindowRect {
 };
 
 class Console {
-public:
+  public:
     explicit Console(ScreenArray& screen) : screen_(screen) {}
 
     ScreenArray& Screen() { return screen_; }
@@ -42,7 +42,7 @@ public:
     int WhereX() const { return x_; }
     int WhereY() const { return y_; }
 
-    void TextColor(int colour);  // foreground 0..15 (+128 blink)
+    void TextColor(int colour);       // foreground 0..15 (+128 blink)
     void TextBackground(int colour);  // background 0..7
     uint8_t TextAttr() const { return attr_; }
     void SetTextAttr(uint8_t attr) { attr_ = attr; }
@@ -71,7 +71,7 @@ public:
     // Scrolls the window contents up by one line and blanks its last line.
     void ScrollUp();
 
-private:
+  private:
     ScreenArray& screen_;
     WindowRect window_;
     int x_ = 1, y_ = 1;

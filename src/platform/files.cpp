@@ -14,7 +14,7 @@ namespace {
 
 // Closes the descriptor on every way out; a failing close is reported by Close().
 class Fd {
-public:
+  public:
     Fd(int fd) : fd_(fd) {}
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
@@ -28,7 +28,7 @@ public:
         if (::close(fd) != 0) ThrowErrno(errno, "close", name);
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -145,7 +145,8 @@ void Files::WriteAt(const std::string& name, uint64_t offset, const std::string&
     const std::string disk = DiskName(name);
     Fd fd(::open(PathOf(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
     if (fd.Get() < 0) ThrowErrno(errno, "open", disk);
-    if (::lseek(fd.Get(), static_cast<off_t>(offset), SEEK_SET) < 0) ThrowErrno(errno, "seek", disk);
+    if (::lseek(fd.Get(), static_cast<off_t>(offset), SEEK_SET) < 0)
+        ThrowErrno(errno, "seek", disk);
     WriteFully(fd.Get(), bytes, disk);
     Sync(fd.Get(), disk);
     fd.Close(disk);

@@ -11,7 +11,7 @@
 namespace teskalo {
 
 class Files {
-public:
+  public:
     explicit Files(std::string directory = ".") : dir_(std::move(directory)) {}
 
     const std::string& Directory() const { return dir_; }
@@ -38,7 +38,7 @@ public:
     // Appends bytes (creating the file when missing) and fsyncs it.
     void Append(const std::string& name, const std::string& bytes) const;
 
-private:
+  private:
     std::string dir_;
 };
 

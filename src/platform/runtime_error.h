@@ -9,19 +9,19 @@
 namespace teskalo {
 
 // Error numbers for failures that have no errno of their own.
-inline constexpr int kErrorDiskRead = 100;       // a short or damaged record
-inline constexpr int kErrorBadNumber = 106;      // a text where a number must stand
+inline constexpr int kErrorDiskRead = 100;   // a short or damaged record
+inline constexpr int kErrorBadNumber = 106;  // a text where a number must stand
 inline constexpr int kErrorOutOfMemory = 203;
 
 class RuntimeError : public std::runtime_error {
-public:
+  public:
     RuntimeError(int code, std::string operation, std::string file, std::string reason);
     int Code() const { return code_; }
     const std::string& Operation() const { return operation_; }
     const std::string& File() const { return file_; }
     const std::string& Reason() const { return reason_; }
 
-private:
+  private:
     int code_;
     std::string operation_, file_, reason_;
 };

@@ -2,7 +2,9 @@
 
 namespace teskalo {
 
-ScreenArray::ScreenArray() { Fill(Cell{}); }
+ScreenArray::ScreenArray() {
+    Fill(Cell{});
+}
 
 Cell ScreenArray::Get(int col, int row) const {
     if (!Inside(col, row)) return Cell{};

@@ -24,7 +24,7 @@ struct Cell {
 };
 
 class ScreenArray {
-public:
+  public:
     ScreenArray();
     // Zero-based column 0..79 and row 0..24; positions outside are ignored / read as blank.
     Cell Get(int col, int row) const;
@@ -36,7 +36,7 @@ public:
     // Bumped on every change so the front end can skip an unchanged screen.
     uint64_t Generation() const { return generation_.load(std::memory_order_relaxed); }
 
-private:
+  private:
     static bool Inside(int col, int row) {
         return col >= 0 && col < kScreenColumns && row >= 0 && row < kScreenRows;
     }

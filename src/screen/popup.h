@@ -31,7 +31,7 @@ struct PopupWindow {
 };
 
 class PopupStack {
-public:
+  public:
     // Opens a popup on the screen rectangle; the current window becomes its interior.
     void OpenPopup(Console& console, int left, int top, int right, int bottom,
                    const std::string& title, uint8_t titleAttr, uint8_t frameAttr);
@@ -39,7 +39,7 @@ public:
     void ClosePopup(Console& console);
     size_t Depth() const { return stack_.size(); }
 
-private:
+  private:
     std::vector<std::unique_ptr<PopupWindow>> stack_;
 };
 

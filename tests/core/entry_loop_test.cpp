@@ -125,8 +125,8 @@ TEST(EntryLoop, FieldTransitionsFollowTheExitCodes) {
         {"Tab in RST SENT goes back to CALL", [](auto& k) { k.Enter().Tab(); }, 14},
         {"Tab in LOC goes back to RST RCVD", [](auto& k) { k.Type("QA1AB").Key(Char(' ')).Tab(); },
          29},
-        {"Space in LOC goes back to CALL", [](auto& k) { k.Type("QA1AB").Key(Char(' ')).Key(Char(' ')); },
-         14},
+        {"Space in LOC goes back to CALL",
+         [](auto& k) { k.Type("QA1AB").Key(Char(' ')).Key(Char(' ')); }, 14},
         {"Enter in LOC with an empty call goes to CALL",
          [](auto& k) { k.Key(Char(' ')).Type("JO59JW").Enter(); }, 14},
     };
@@ -294,9 +294,9 @@ TEST(StartUp, CleanLogName) {
         const char* want;
     };
     const Case cases[] = {
-        {"april", "APRIL"},    {"MY LOG", "MYLOG"},   {"MY LOG.X", ""},     {"ABCDEFGHIJ", "ABCDEFGH"},
-        {"../X", ""},          {"A/B", ""},           {"A\\B", ""},         {"", ""},
-        {"   ", ""},           {"A\x01", ""},         {"Q1-2_3", "Q1-2_3"},
+        {"april", "APRIL"}, {"MY LOG", "MYLOG"}, {"MY LOG.X", ""},     {"ABCDEFGHIJ", "ABCDEFGH"},
+        {"../X", ""},       {"A/B", ""},         {"A\\B", ""},         {"", ""},
+        {"   ", ""},        {"A\x01", ""},       {"Q1-2_3", "Q1-2_3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);

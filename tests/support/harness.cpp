@@ -37,8 +37,12 @@ std::string Harness::Row(int row, int from, int to) const {
     return s;
 }
 
-uint8_t Harness::AttrAt(int col, int row) const { return Screen.Get(col - 1, row - 1).Attr; }
-uint8_t Harness::CharAt(int col, int row) const { return Screen.Get(col - 1, row - 1).Char; }
+uint8_t Harness::AttrAt(int col, int row) const {
+    return Screen.Get(col - 1, row - 1).Attr;
+}
+uint8_t Harness::CharAt(int col, int row) const {
+    return Screen.Get(col - 1, row - 1).Char;
+}
 
 std::string Harness::ReadFile(const std::string& name) const {
     std::ifstream in(Dir.Path() + "/" + name, std::ios::binary);

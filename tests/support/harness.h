@@ -11,7 +11,7 @@
 namespace teskalo::test {
 
 class FakeTimeSource : public TimeSource {
-public:
+  public:
     int64_t Micros = 0;
     int64_t NowMicros() override { return Micros; }
     // Sets a UTC date and time.
@@ -19,14 +19,14 @@ public:
 };
 
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -17,7 +17,7 @@ struct ScriptExhausted : std::runtime_error {
 };
 
 class ScriptKeyboard : public Keyboard {
-public:
+  public:
     ScriptKeyboard& Key(PcKey k);
     ScriptKeyboard& Type(const std::string& text);  // character keys
     ScriptKeyboard& Enter() { return Key(Char(key::kEnter)); }
@@ -28,11 +28,11 @@ public:
     size_t Remaining() const { return script_.size(); }
     int PollCount() const { return polls_; }
 
-protected:
+  protected:
     PcKey WaitKey() override;
     bool Poll() override;
 
-private:
+  private:
     struct PauseItem {
         int Polls;
     };
