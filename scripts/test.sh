@@ -6,6 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
+# The code stays formatted: a formatting difference fails the run.
+if command -v clang-format >/dev/null 2>&1; then
+    git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' |
+        xargs clang-format --dry-run --Werror
+fi
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C build
 (cd build && ctest --output-on-failure -j "$jobs")
