@@ -3,6 +3,7 @@
 // dispatcher of the whole program, and the form field editor of the dialogs.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/context.h"
@@ -32,7 +33,16 @@ uint8_t LocFieldEditor(Context& ctx, int column, uint8_t& row, int width, PStrin
 
 // The dialogs' editor (always overwrites, texts up to 35 characters): Enter 0,
 // Tab 1, Up 3, Down 4, Esc 5. Sets ctx.Entry.FormModified when a character is typed.
-uint8_t FormFieldEditor(Context& ctx, int column, int line, int width, std::string& text);
+// What a form field may do beyond the dialogs' editor (the notebook's fields).
+struct FormFieldKeys {
+    size_t Capacity = 35;  // characters the text holds; typing stops at the width
+    // Up and Down: the exit code to end with, or exitcode::kNone to go on editing.
+    std::function<uint8_t()> Up = [] { return exitcode::kNavigate; };
+    std::function<uint8_t()> Down = [] { return exitcode::kMessage; };
+    bool CtrlEnterEnds = false;  // Ctrl-Enter (character 10) ends with code 2
+};
+uint8_t FormFieldEditor(Context& ctx, int column, int line, int width, std::string& text,
+                        const FormFieldKeys& keys = {});
 
 // The CHK lists while typing (check window, screen rows 19..25).
 void InstantCallCheck(Context& ctx, const std::string& text);

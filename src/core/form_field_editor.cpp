@@ -1,6 +1,8 @@
 // The editor of dialog and form fields: always overwrites, accepts the printable
-// range from "&" to "z" and the space, ends on Enter, Tab, Up, Down and Esc.
+// range from "&" to "z" and the space, ends on Enter, Tab, Esc and, as the
+// caller wants, Up, Down and Ctrl-Enter.
 
+#include <algorithm>
 #include <string>
 
 #include "core/field_editor.h"
@@ -9,14 +11,13 @@
 namespace teskalo {
 namespace {
 
-inline constexpr size_t kFormCapacity = 35;
-
 struct FormEdit {
     Context& Ctx;
     int Column;
     int Line;
     int Width;
     std::string& Text;
+    const FormFieldKeys& Keys;
     int Cursor = 1;
     uint8_t Code = exitcode::kNone;
 };
@@ -35,9 +36,10 @@ void TypeCharacter(FormEdit& f, char c) {
     if (f.Text.size() >= static_cast<size_t>(f.Width)) return;
     f.Ctx.Entry.FormModified = true;
     DeleteAt(f.Text, f.Cursor);
-    InsertAt(f.Text, f.Cursor, c, kFormCapacity);
+    InsertAt(f.Text, f.Cursor, c, f.Keys.Capacity);
     ShowText(f, 0);
-    ++f.Cursor;
+    // A field that takes more keys than it holds keeps the cursor on its text.
+    f.Cursor = std::min(f.Cursor + 1, static_cast<int>(f.Text.size()) + 1);
 }
 
 void Backspace(FormEdit& f) {
@@ -60,8 +62,11 @@ void OnCharacter(FormEdit& f, int c) {
         case key::kTab:
             f.Code = exitcode::kTab;
             break;
+        case key::kCtrlEnter:
+            if (f.Keys.CtrlEnterEnds) f.Code = exitcode::kSpace;
+            break;
         case key::kEsc:
-            f.Code = 5;
+            f.Code = exitcode::kReenter;
             break;
         case key::kBackspace:
             Backspace(f);
@@ -84,10 +89,10 @@ void OnExtended(FormEdit& f, int scan) {
             if (f.Cursor < f.Width) ++f.Cursor;
             break;
         case key::kUp:
-            f.Code = 3;
+            f.Code = f.Keys.Up();
             break;
         case key::kDown:
-            f.Code = 4;
+            f.Code = f.Keys.Down();
             break;
         default:
             break;
@@ -96,14 +101,12 @@ void OnExtended(FormEdit& f, int scan) {
 
 }  // namespace
 
-uint8_t FormFieldEditor(Context& ctx, int column, int line, int width, std::string& text) {
-    FormEdit f{ctx, column, line, width, text};
-    if (f.Text.size() > kFormCapacity) f.Text.resize(kFormCapacity);
-    if (f.Text.empty())
-        ShowText(f, width);
-    else
-        ShowText(f, 0);
-    while (f.Code > 5) {
+uint8_t FormFieldEditor(Context& ctx, int column, int line, int width, std::string& text,
+                        const FormFieldKeys& keys) {
+    FormEdit f{ctx, column, line, width, text, keys};
+    if (f.Text.size() > keys.Capacity) f.Text.resize(keys.Capacity);
+    ShowText(f, f.Text.empty() ? width : 0);
+    while (f.Code == exitcode::kNone) {
         ctx.Con.GotoXY(f.Column + f.Cursor - 1, f.Line);
         int c = ctx.Keys.ReadKey();
         if (c == 0)

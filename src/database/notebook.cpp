@@ -147,115 +147,27 @@ NoteField NextField(Context& ctx, NoteField field, uint8_t code) {
     return kCallField;
 }
 
-// Note field editor.
-
-struct NoteEdit {
-    Context& Ctx;
-    int Column;
-    int Row;
-    int Width;
-    size_t Capacity;
-    std::string& Text;
-    int Cursor = 1;
-    uint8_t Code = 255;
-};
-
-void ShowText(NoteEdit& f, int trailingBlanks) {
-    WriteAt(f.Ctx, f.Column, f.Row, f.Text + Spaces(trailingBlanks));
-}
-
-bool Typeable(int c) {
-    return c == ' ' || (c >= '&' && c <= 'z');
-}
-
-void TypeCharacter(NoteEdit& f, char c) {
-    if (f.Text.size() >= static_cast<size_t>(f.Width)) return;
-    DeleteAt(f.Text, f.Cursor);
-    InsertAt(f.Text, f.Cursor, c, f.Capacity);
-    ShowText(f, 0);
-    // The call field takes keys up to 14 but holds 10: the cursor stays on the text.
-    f.Cursor = std::min(f.Cursor + 1, static_cast<int>(f.Text.size()) + 1);
-}
-
-void Backspace(NoteEdit& f) {
-    if (!f.Text.empty()) f.Text.pop_back();
-    WriteAt(f.Ctx, f.Column, f.Row, Spaces(f.Width));
-    ShowText(f, 0);
-    f.Cursor = static_cast<int>(f.Text.size()) + 1;
-}
-
-void OnCharacter(NoteEdit& f, int c) {
-    if (Typeable(c)) {
-        TypeCharacter(f, static_cast<char>(c));
-        return;
-    }
-    switch (c) {
-        case key::kEnter:
-            f.Code = 0;
-            break;
-        case key::kTab:
-            f.Code = 1;
-            break;
-        case key::kCtrlEnter:
-            f.Code = 2;
-            break;
-        case key::kEsc:
-            f.Code = 5;
-            break;
-        case key::kBackspace:
-            Backspace(f);
-            break;
-        default:
-            break;
-    }
-}
-
-void OnExtended(NoteEdit& f, int scan) {
-    NotebookState& n = f.Ctx.Notes;
-    switch (scan) {
-        case key::kDelete:
-            DeleteAt(f.Text, f.Cursor);
-            ShowText(f, 1);
-            break;
-        case key::kLeft:
-            if (f.Cursor > 1) --f.Cursor;
-            break;
-        case key::kRight:
-            if (f.Cursor < f.Width) ++f.Cursor;
-            break;
-        case key::kUp:
-            if (n.CurrentNote > 1) {
-                NoteUp(f.Ctx);
-                f.Code = 3;
-            }
-            break;
-        case key::kDown:
-            if (n.CurrentNote < n.NoteCount) {
-                NoteDown(f.Ctx);
-                f.Code = 3;
-            }
-            break;
-        default:
-            break;
-    }
-}
-
 }  // namespace
 
+// The dialogs' form editor, with Up and Down moving through the notebook and
+// Ctrl-Enter ending the edit.
 uint8_t NoteFieldEditor(Context& ctx, int column, int row, int width, size_t capacity,
                         std::string& text) {
-    NoteEdit f{ctx, column, row, width, capacity, text};
-    if (f.Text.size() > capacity) f.Text.resize(capacity);
-    ShowText(f, f.Text.empty() ? width : 0);
-    while (f.Code == 255) {
-        ctx.Con.GotoXY(f.Column + f.Cursor - 1, f.Row);
-        const int c = ctx.Keys.ReadKey();
-        if (c == 0)
-            OnExtended(f, ctx.Keys.ReadKey());
-        else
-            OnCharacter(f, UpperLetter(c));
-    }
-    return f.Code;
+    NotebookState& n = ctx.Notes;
+    FormFieldKeys keys;
+    keys.Capacity = capacity;
+    keys.Up = [&ctx, &n] {
+        if (n.CurrentNote <= 1) return exitcode::kNone;
+        NoteUp(ctx);
+        return exitcode::kNavigate;
+    };
+    keys.Down = [&ctx, &n] {
+        if (n.CurrentNote >= n.NoteCount) return exitcode::kNone;
+        NoteDown(ctx);
+        return exitcode::kNavigate;
+    };
+    keys.CtrlEnterEnds = true;
+    return FormFieldEditor(ctx, column, row, width, text, keys);
 }
 
 void DrawNotebook(Context& ctx) {
@@ -303,9 +215,9 @@ void OpenNotebook(Context& ctx) {
     DrawNotebook(ctx);
     NoteField field = kCallField;
     for (;;) {
-        const NoteFieldSpec& spec = kNoteFields[field];
-        const uint8_t code = NoteFieldEditor(ctx, spec.Column, ctx.Notes.NoteRow, spec.Width,
-                                             spec.Capacity, CurrentEntry(ctx).*spec.Text);
+        const NoteFieldSpec& layout = kNoteFields[field];
+        const uint8_t code = NoteFieldEditor(ctx, layout.Column, ctx.Notes.NoteRow, layout.Width,
+                                             layout.Capacity, CurrentEntry(ctx).*layout.Text);
         if (code == 2) CopyToLog(ctx);
         if (code == 2 || code == 5) break;
         if (code == 0 || code == 1) field = NextField(ctx, field, code);
