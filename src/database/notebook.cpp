@@ -4,7 +4,6 @@
 
 #include "commands/bottom_line.h"
 #include "core/field_editor.h"
-#include "core/text_edit.h"
 #include "scoring/locator.h"
 
 namespace teskalo {
