@@ -11,7 +11,7 @@
 #include "core/band_log.h"
 #include "core/startup.h"
 #include "platform/runtime_error.h"
-#include "support/harness.h"
+#include "support/running_station.h"
 
 namespace teskalo {
 namespace {
@@ -19,33 +19,10 @@ namespace {
 using test::Harness;
 using test::ScriptExhausted;
 
-// A station with a parameter file, started with the log name APRIL.
-struct Station : Harness {
-    Station() {
-        WriteFile("APRIL.PAR", test::ParameterFileText("QA1AB", "JO59JW"));
-        // Esc closes the help shown at start-up. Start-up then discards the
-        // type-ahead when it sets the keyer timing: the operator's keys come
-        // after that, and Esc closes the clock confirmation.
-        Keys.Esc().Pause(1).Esc();
-    }
-
-    // Runs start-up and the entry loop until the script ends. Returns the exit
-    // code when the program quit, -1 when the keys ran out.
-    int Run() {
-        try {
-            StartUp(Ctx, std::string("APRIL"));
-            RunEntryLoop(Ctx);
-        } catch (const ScriptExhausted&) {
-            return -1;
-        } catch (const ProgramExit& e) {
-            return e.Code;
-        }
-        return -2;
-    }
-
-    // One contact typed on the entry row: call, the preset reports, locator.
+// The running program, with readers of the band log's records.
+struct Station : test::RunningStation {
     Station& Contact(const std::string& call, const std::string& loc) {
-        Keys.Type(call).Enter().Enter().Enter().Type(loc).Enter();
+        RunningStation::Contact(call, loc);
         return *this;
     }
 

@@ -11,6 +11,7 @@
 #include "database/dbase_command.h"
 #include "platform/runtime_error.h"
 #include "support/harness.h"
+#include "support/running_station.h"
 
 namespace teskalo {
 namespace {
@@ -21,32 +22,14 @@ using test::ScriptExhausted;
 const std::string kQ1xyzFile = "Q1XYZ   JO59JW\r\nQ1XYZ   JO69AB\r\n";
 
 // A station started as APRIL with the database switched on or off in its parameter file.
-struct Station : Harness {
-    explicit Station(bool dbaseOn = true) {
-        std::string par = test::ParameterFileText("QA1AB", "JO59JW");
-        if (dbaseOn) par.replace(par.rfind("FALSE"), 5, "TRUE");
-        WriteFile("APRIL.PAR", par);
-        Keys.Esc().Pause(1).Esc();  // the help, then the clock confirmation
-    }
-
-    int Run() {
-        try {
-            StartUp(Ctx, std::string("APRIL"));
-            RunEntryLoop(Ctx);
-        } catch (const ScriptExhausted&) {
-            return -1;
-        } catch (const ProgramExit& e) {
-            return e.Code;
-        }
-        return -2;
-    }
-
+struct Station : test::RunningStation {
+    explicit Station(bool dbaseOn = true) : RunningStation(dbaseOn) {}
     Station& Contact(const std::string& call, const std::string& loc) {
-        Keys.Type(call).Enter().Enter().Enter().Type(loc).Enter();
+        RunningStation::Contact(call, loc);
         return *this;
     }
     Station& Quit() {
-        Keys.Ext(key::kAltX).Type("y");
+        RunningStation::Quit();
         return *this;
     }
     std::string Loc() const { return Ctx.Log.Slot(Ctx.Log.NextQso).Loc.Str(); }

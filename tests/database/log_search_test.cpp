@@ -8,6 +8,7 @@
 #include "core/startup.h"
 #include "platform/runtime_error.h"
 #include "support/harness.h"
+#include "support/running_station.h"
 
 namespace teskalo {
 namespace {
@@ -16,21 +17,12 @@ using test::Harness;
 using test::ScriptExhausted;
 
 // Contacts 1..13; contact 3 has "12" in its call, contact 5 in its locator.
-struct SearchLogStation : Harness {
+struct SearchLogStation : test::RunningStation {
     SearchLogStation() {
-        WriteFile("APRIL.PAR", test::ParameterFileText("QA1AB", "JO59JW"));
-        Keys.Esc().Pause(1).Esc();
         for (int n = 1; n <= 13; ++n) {
             std::string call = n == 3 ? "Q12AB" : "Q" + std::to_string(n) + "XX";
             std::string loc = n == 5 ? "JO12AB" : (n % 2 ? "JO59JW" : "KO01AA");
-            Keys.Type(call).Enter().Enter().Enter().Type(loc).Enter();
-        }
-    }
-    void Run() {
-        try {
-            StartUp(Ctx, std::string("APRIL"));
-            RunEntryLoop(Ctx);
-        } catch (const ScriptExhausted&) {
+            Contact(call, loc);
         }
     }
     // The triangle after the call on the window line of the current contact.
