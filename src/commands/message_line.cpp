@@ -1,6 +1,7 @@
 #include "commands/message_line.h"
 
 #include "core/log_window.h"
+#include "keyer/text_services.h"
 
 namespace teskalo {
 
@@ -8,13 +9,6 @@ namespace {
 constexpr size_t kMessageLength = 35;
 constexpr int kMessageColumn = 14;
 constexpr int kMessageRow = 19;
-
-// Only a..z: the CP437 letters above 127 stay as they are.
-std::string UpperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 }  // namespace
 
 void MessageLine(Context& ctx, const std::string& text) {

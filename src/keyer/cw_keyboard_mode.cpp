@@ -51,7 +51,7 @@ bool EscapeLeaves(Context& ctx) {
 void SendFunctionKey(Context& ctx, uint8_t scan) {
     if (scan == kF1) return AppendToQueue(ctx, Message(ctx, 1));
     if (scan == kF2) return AppendToQueue(ctx, "5NN " + Serial(ctx) + " ");
-    if (scan == kF5) return AppendToQueue(ctx, keyertext::RemoveChar(CurrentCall(ctx), ' '));
+    if (scan == kF5) return AppendToQueue(ctx, RemoveChar(CurrentCall(ctx), ' '));
     AppendToQueue(ctx, Message(ctx, scan - kF1 + 1));
 }
 

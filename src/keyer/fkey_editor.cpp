@@ -49,7 +49,7 @@ void EditFKey(Context& ctx, uint8_t key) {
     ctx.Con.Write(current);
     OpenTextPopup(ctx, 22, " New F" + number + " text");
     SetCursorShape(ctx, CursorShape::Hidden);
-    std::string typed = keyertext::UpperAscii(LineInput(ctx, 1, 1, kMessageLength, ""));
+    std::string typed = UpperAscii(LineInput(ctx, 1, 1, kMessageLength, ""));
     if (typed.size() > kMessageLength) typed.resize(kMessageLength);
     SetCursorShape(ctx, CursorShape::Underline);
 

@@ -51,7 +51,7 @@ void SendExchange(Context& ctx) {
     const QsoRecord& qso = ctx.Log.Current();
     const std::string call = qso.Call.Str();
     if (ctx.Entry.DupeFlag) {
-        ReplaceQueue(ctx, keyertext::RemoveChar(call, ' ') + " " + Message(ctx, kDupeText));
+        ReplaceQueue(ctx, RemoveChar(call, ' ') + " " + Message(ctx, kDupeText));
         return;
     }
     const std::string report = CwAbbreviate(ctx, qso.RstSent.View()).Str();

@@ -1,9 +1,10 @@
 #pragma once
-// Small text services of the keyer's messages.
+// Small text services of the keyer's messages, also used by the messages
+// and files that show texts in capitals.
 
 #include <string>
 
-namespace teskalo::keyertext {
+namespace teskalo {
 
 // The text without any `c`.
 inline std::string RemoveChar(std::string text, char c) {
@@ -18,4 +19,4 @@ inline std::string UpperAscii(std::string text) {
     return text;
 }
 
-}  // namespace teskalo::keyertext
+}  // namespace teskalo

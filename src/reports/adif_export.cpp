@@ -11,11 +11,6 @@ namespace {
 
 constexpr int kCenturyTurnYear = 90;
 
-std::string WithoutSpaces(std::string text) {
-    std::erase(text, ' ');
-    return text;
-}
-
 std::string TwoDigits(int n) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d", n % 100);
@@ -38,11 +33,11 @@ std::string AdifField(const std::string& name, const std::string& value) {
 std::string AdifRecordLines(const QsoRecord& r) {
     const std::string date = "<qso_date:8:d>" + AdifDate(r.Date.Str()) + " ";
     const std::string freq = BandTable(BandOfLabel(r.Band.View())).FreqText;
-    return AdifField("call", WithoutSpaces(r.Call.Str())) + " " + date + " " +
+    return AdifField("call", RemoveChar(r.Call.Str(), ' ')) + " " + date + " " +
            AdifField("time_on", r.Time.Str()) + "\r\n" + AdifField("freq", freq) +
-           AdifField("mode", WithoutSpaces(r.Mode.Str())) + " " +
-           AdifField("rst_sent", WithoutSpaces(r.RstSent.Str())) + "\r\n" +
-           AdifField("rst_rcvd", WithoutSpaces(r.RstRcvd.Str())) +
+           AdifField("mode", RemoveChar(r.Mode.Str(), ' ')) + " " +
+           AdifField("rst_sent", RemoveChar(r.RstSent.Str(), ' ')) + "\r\n" +
+           AdifField("rst_rcvd", RemoveChar(r.RstRcvd.Str(), ' ')) +
            AdifField("gridsquare", r.Loc.Str()) + " <eor>\r\n\r\n";
 }
 

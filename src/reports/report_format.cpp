@@ -27,12 +27,6 @@ std::string FixedOneDecimal(double value, int width) {
     return text;
 }
 
-std::string UpperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 int BandOfLabel(std::string_view label) {
     for (int band = 1; band <= kBandCount; ++band)
         if (!label.empty() && BandLabel(band) == label) return band;

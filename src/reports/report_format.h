@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/context.h"
+#include "keyer/text_services.h"
 
 namespace teskalo {
 
@@ -16,8 +17,6 @@ inline constexpr char kFileVersion[] = "3.4\xE1";
 std::string PadRight(std::string text, size_t width);
 // The value with one decimal, halves away from zero, right-aligned in `width`.
 std::string FixedOneDecimal(double value, int width);
-// a..z as A..Z; CP437 letters above 127 stay as they are.
-std::string UpperAscii(std::string text);
 // The band table row of a contact's band label: the first row whose BandName
 // begins with it, row 10 when none does.
 int BandOfLabel(std::string_view label);
