@@ -107,7 +107,7 @@ struct PortState {
 struct NotebookEntry {
     std::string Call;     // <= 10
     std::string Loc;      // <= 6
-    std::string Remarks;  // <= 20
+    std::string Remarks;  // <= 19
     uint16_t Qrb = 0;
 };
 
