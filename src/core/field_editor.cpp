@@ -204,6 +204,8 @@ void DeleteKey(FieldEdit& e, uint8_t) {
     ShowText(e, 1);
     if (!e.Is(kCall)) return;
     e.Ctx.Entry.FieldModified = true;
+    // A call shortened by Delete has changed as much as by Backspace, so the
+    // "+" sends it again too.
     if (s.size() != before) NoteCallChange(e);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/log_window.h"
 #include "core/station_setup.h"
+#include "keyer/text_services.h"
 
 namespace teskalo {
 
@@ -11,12 +12,6 @@ constexpr char kMainTitle[] = "TESKALO LOG  ver 3.4\xE1";
 
 std::string OnOff(bool on) {
     return on ? "ON " : "OFF";
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 void WriteAt(Console& con, int x, int y, const std::string& text) {
@@ -48,7 +43,7 @@ void DrawStationColumn(Context& ctx, const std::string& portName) {
     Console& con = ctx.Con;
     const StationParams& s = ctx.Station;
     con.TextColor(15);
-    WriteAt(con, 5, 4, "F I L E   :   " + Upper(ctx.Log.LogName));
+    WriteAt(con, 5, 4, "F I L E   :   " + UpperAscii(ctx.Log.LogName));
     WriteAt(con, 5, 5, "C A L L   :   " + s.OwnCall);
     WriteAt(con, 5, 6, "CW ACCEL. :   " + std::to_string(s.CwAcceleration) + " WPM");
     WriteAt(con, 5, 7, "PORT CW   :   " + portName.substr(0, 4));

@@ -5,6 +5,8 @@
 
 #include "core/field_editor.h"
 #include "core/parameter_file.h"
+#include "core/text_edit.h"
+#include "screen/popup.h"
 
 namespace teskalo {
 
@@ -15,16 +17,14 @@ constexpr int kFieldColumn = 26;
 constexpr int kMenuUp = 256 * key::kUp;
 constexpr int kMenuDown = 256 * key::kDown;
 
-// A cell at a window position, clipped to the window; the cursor stays put, so
-// a box touching the window's last cell does not scroll it.
+// Boxes and bars go straight into the cells, clipped to the window; the cursor
+// stays put, so a box touching the window's last cell does not scroll it.
 void PutCell(Console& con, int x, int y, uint8_t ch, uint8_t attr) {
-    const WindowRect w = con.CurrentWindow();
-    if (x < 1 || y < 1 || x > w.Width() || y > w.Height()) return;
-    con.Screen().Set(w.Left + x - 2, w.Top + y - 2, Cell{ch, attr});
+    FillCellsAt(con, x, y, 1, ch, attr);
 }
 
 void PutRun(Console& con, int x1, int x2, int y, uint8_t ch, uint8_t attr) {
-    for (int x = x1; x <= x2; ++x) PutCell(con, x, y, ch, attr);
+    FillCellsAt(con, x1, y, x2 - x1 + 1, ch, attr);
 }
 
 // The highlight bar of a menu: remembers the attributes it covers so that
@@ -75,15 +75,12 @@ int ReadMenuKey(Keyboard& keys) {
     return k == 0 ? 256 * keys.ReadKey() : k;
 }
 
-int UpperCase(int k) {
-    return (k >= 'a' && k <= 'z') ? k - 'a' + 'A' : k;
-}
-
 // The position of the key in the list (compared in capitals), or -1.
 int KeyListIndex(const std::string& keys, int k) {
     if (k >= 256) return -1;
     for (size_t i = 0; i < keys.size(); ++i)
-        if (UpperCase(static_cast<uint8_t>(keys[i])) == UpperCase(k)) return static_cast<int>(i);
+        if (UpperLetter(static_cast<uint8_t>(keys[i])) == UpperLetter(k))
+            return static_cast<int>(i);
     return -1;
 }
 

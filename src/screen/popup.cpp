@@ -71,24 +71,32 @@ void GrowWindow(Console& console) {
     console.Window(r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1);
 }
 
-void FillCellsAt(Console& console, int column, int row, int count, uint8_t ch, uint8_t attr) {
+namespace {
+
+// A run of cells at a window position as zero-based screen cells, cut so that
+// it ends at the window's right edge; Count is 0 when nothing is to be written.
+struct ScreenRun {
+    int Column = 0, Row = 0, Count = 0;
+};
+
+ScreenRun ClipRun(const Console& console, int column, int row, int count) {
     const WindowRect r = console.CurrentWindow();
-    if (column < 1 || column > r.Width() || row < 1 || row > r.Height() || count <= 0) return;
-    count = std::min(count, r.Width() - column + 1);
-    const int screenRow = r.Top - 1 + row - 1;
-    const int firstColumn = r.Left - 1 + column - 1;
-    for (int i = 0; i < count; ++i)
-        console.Screen().Set(firstColumn + i, screenRow, Cell{ch, attr});
+    if (column < 1 || column > r.Width() || row < 1 || row > r.Height() || count <= 0) return {};
+    return {r.Left - 1 + column - 1, r.Top - 1 + row - 1, std::min(count, r.Width() - column + 1)};
+}
+
+}  // namespace
+
+void FillCellsAt(Console& console, int column, int row, int count, uint8_t ch, uint8_t attr) {
+    const ScreenRun run = ClipRun(console, column, row, count);
+    for (int i = 0; i < run.Count; ++i)
+        console.Screen().Set(run.Column + i, run.Row, Cell{ch, attr});
 }
 
 void WriteTextAt(Console& console, int column, int row, const std::string& text, uint8_t attr) {
-    const WindowRect r = console.CurrentWindow();
-    if (column < 1 || column > r.Width() || row < 1 || row > r.Height() || text.empty()) return;
-    const int count = std::min(static_cast<int>(text.size()), r.Width() - column + 1);
-    const int screenRow = r.Top - 1 + row - 1;
-    const int firstColumn = r.Left - 1 + column - 1;
-    for (int i = 0; i < count; ++i)
-        console.Screen().Set(firstColumn + i, screenRow,
+    const ScreenRun run = ClipRun(console, column, row, static_cast<int>(text.size()));
+    for (int i = 0; i < run.Count; ++i)
+        console.Screen().Set(run.Column + i, run.Row,
                              Cell{static_cast<uint8_t>(text[static_cast<size_t>(i)]), attr});
 }
 
