@@ -38,8 +38,10 @@ void TypeCharacter(FormEdit& f, char c) {
     DeleteAt(f.Text, f.Cursor);
     InsertAt(f.Text, f.Cursor, c, f.Keys.Capacity);
     ShowText(f, 0);
+    ++f.Cursor;
     // A field that takes more keys than it holds keeps the cursor on its text.
-    f.Cursor = std::min(f.Cursor + 1, static_cast<int>(f.Text.size()) + 1);
+    if (f.Keys.Capacity < static_cast<size_t>(f.Width))
+        f.Cursor = std::min(f.Cursor, static_cast<int>(f.Text.size()) + 1);
 }
 
 void Backspace(FormEdit& f) {

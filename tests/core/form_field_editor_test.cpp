@@ -77,6 +77,12 @@ TEST_F(FormFieldEditorTest, EditsAlwaysOverwritingWithinTheWidth) {
         {"right to the width", "12", 4,
          X(key::kRight) + X(key::kRight) + X(key::kRight) + X(key::kRight) + T("9"), "129"},
         {"insert keeps insert mode out", "1234", 5, T("9"), "9234"},
+        // Typing past the text moves the cursor on by one each time, so the
+        // Delete after two Lefts hits the fourth place.
+        {"cursor moves on past the text", "12", 5,
+         X(key::kRight) + X(key::kRight) + X(key::kRight) + T("98") + X(key::kLeft) +
+             X(key::kLeft) + X(key::kDelete),
+         "129"},
     };
     ctx.Entry.InsertMode = true;
     for (const auto& c : cases) {
