@@ -94,12 +94,19 @@ void Sound(Context& ctx, const std::string&, const std::string& argument) {
 
 void Qrq(Context& ctx, const std::string&, const std::string& argument) {
     StationParams& s = ctx.Station;
-    if (const std::optional<long> wpm = CommandNumber(argument.substr(0, 2)))
-        s.CwAcceleration = static_cast<uint8_t>(*wpm);  // the low 8 bits
-    // The accelerated speed never exceeds 60 WPM (nor goes below the speed itself).
-    if (s.CwSpeed + s.CwAcceleration > kMaxAcceleratedWpm)
-        s.CwAcceleration = static_cast<uint8_t>(std::max(kMaxAcceleratedWpm - s.CwSpeed, 0));
-    WriteHeaderStatus(ctx, 19, 6, std::to_string(s.CwAcceleration) + " WPM ");
+    const std::optional<long> wpm = CommandNumber(argument.substr(0, 2));
+    uint8_t accel = 0;
+    {
+        // The tick reads the acceleration at every "+": it must never see the
+        // value before the 60 WPM limit is applied.
+        TickGuard guard(ctx.TickMutex);
+        accel = wpm ? static_cast<uint8_t>(*wpm) : s.CwAcceleration;  // the low 8 bits
+        // The accelerated speed never exceeds 60 WPM (nor goes below the speed itself).
+        if (s.CwSpeed + accel > kMaxAcceleratedWpm)
+            accel = static_cast<uint8_t>(std::max(kMaxAcceleratedWpm - s.CwSpeed, 0));
+        s.CwAcceleration = accel;
+    }
+    WriteHeaderStatus(ctx, 19, 6, std::to_string(accel) + " WPM ");
 }
 
 // COMn and LPTn. Only a digit asks the port service, which gives up the port
@@ -112,7 +119,7 @@ void SelectKeyPort(Context& ctx, const std::string& text, bool (*select)(Context
         BottomLineMessage(ctx, "  No " + text.substr(0, 3) + d + "on this machine...");
         return;
     }
-    WriteHeaderStatus(ctx, 19, 7, text.substr(0, 4));
+    WriteHeaderStatus(ctx, 19, 7, text);  // as typed, up to ten characters
 }
 void Com(Context& ctx, const std::string& text, const std::string&) {
     SelectKeyPort(ctx, text, SelectSerialPort);

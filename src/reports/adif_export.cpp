@@ -1,22 +1,15 @@
 #include "reports/adif_export.h"
 
-#include <cstdio>
+#include <cstdlib>
 
 #include "core/band_table.h"
 #include "reports/report_format.h"
+#include "screen/clock_text.h"
 
 namespace teskalo {
 
 namespace {
-
 constexpr int kCenturyTurnYear = 90;
-
-std::string TwoDigits(int n) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", n % 100);
-    return text;
-}
-
 }  // namespace
 
 std::string AdifDate(const std::string& ddmmyy) {
@@ -42,10 +35,8 @@ std::string AdifRecordLines(const QsoRecord& r) {
 }
 
 std::string AdifHeaderLine(Context& ctx) {
-    const CivilDate today = ctx.Clock.Date();
     return std::string("Export from TESKALO ver ") + kFileVersion + " *** " + ctx.Station.OwnCall +
-           " *** " + TwoDigits(today.Day) + TwoDigits(today.Month) + TwoDigits(today.Year) +
-           " <eoh>\r\n";
+           " *** " + RtcDateText(ctx.Clock) + " <eoh>\r\n";
 }
 
 void ExportAdif(Context& ctx) {

@@ -14,7 +14,7 @@ std::string AdifDate(const std::string& ddmmyy);
 std::string AdifField(const std::string& name, const std::string& value);
 // The four lines of a contact, each ended by CR LF.
 std::string AdifRecordLines(const QsoRecord& record);
-// The header line of a new file, with the program clock's date.
+// The header line of a new file, dated DDMMYY by the real-time clock.
 std::string AdifHeaderLine(Context& ctx);
 // Writes or extends the export file; shows nothing.
 void ExportAdif(Context& ctx);

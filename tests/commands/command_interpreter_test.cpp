@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 #include "core/main_header.h"
 #include "keyer/key_port.h"
 #include "support/harness.h"
@@ -152,6 +156,20 @@ TEST_F(Commands, QrqSetsTheAccelerationUpTo60WpmInAll) {
     }
 }
 
+// The tick reads the acceleration: QRQ changes it only with the ticks held
+// off, so the tick never sees the value before the 60 WPM limit.
+TEST_F(Commands, QrqWaitsForTheTicksToBeHeldOff) {
+    Ctx.Station.CwSpeed = 25;
+    Ctx.Station.CwAcceleration = 10;
+    std::unique_lock<std::mutex> tick(Ctx.TickMutex);
+    std::thread command([this] { Run("QRQ50"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(Ctx.Station.CwAcceleration, 10);
+    tick.unlock();
+    command.join();
+    EXPECT_EQ(Ctx.Station.CwAcceleration, 35);
+}
+
 TEST_F(Commands, TogglesShowTheirStateBehindTheLabels) {
     EXPECT_TRUE(Run("ABBREV"));
     EXPECT_FALSE(Ctx.Entry.AbbrevOn);
@@ -191,6 +209,10 @@ TEST_F(Commands, ComAndLptSelectAnExistingPortOrSayThereIsNone) {
     EXPECT_TRUE(Run("LPT2"));
     EXPECT_EQ(Row(25, 3, 29), "  No LPT2on this machine...");
     EXPECT_EQ(Ctx.Station.KeyPortRegister, 0x378 + 2);
+
+    // The header shows the command as typed.
+    EXPECT_TRUE(Run("COM1-OPTO"));
+    EXPECT_EQ(Header(5, 7, 23), "PORT CW   :   COM1-OPTO");
 }
 
 TEST_F(Commands, ComWithoutAPortDigitIsRefusedAndThePortKept) {
