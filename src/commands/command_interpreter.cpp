@@ -71,8 +71,13 @@ void Dbase(Context& ctx, const std::string&, const std::string&) {
     DbaseCommand(ctx);
 }
 void Abbrev(Context& ctx, const std::string&, const std::string&) {
-    ctx.Entry.AbbrevOn = !ctx.Entry.AbbrevOn;
-    WriteHeaderStatus(ctx, 46, 6, OnOff(ctx.Entry.AbbrevOn));
+    bool on = false;
+    {
+        // The tick reads it when it expands a report or serial macro.
+        TickGuard guard(ctx.TickMutex);
+        on = ctx.Entry.AbbrevOn = !ctx.Entry.AbbrevOn;
+    }
+    WriteHeaderStatus(ctx, 46, 6, OnOff(on));
 }
 void Time(Context& ctx, const std::string&, const std::string&) {
     GmtDialog(ctx);

@@ -56,7 +56,7 @@ void CountSquareQsos(Context& ctx) {
                 ++score.SquareQsoCount[i];
 }
 
-std::vector<std::string> HeadLines(const Context& ctx) {
+std::vector<std::string> HeadLines(const Context& ctx, uint32_t workedTicks) {
     const StationParams& st = ctx.Station;
     const ReportState& rep = ctx.Reports;
     const auto& totals = ctx.Score.ModeTotals;
@@ -80,7 +80,7 @@ std::vector<std::string> HeadLines(const Context& ctx) {
         "    WKD(Loc)  - " + PadNumber(ctx.Score.SquaresWorked, 4) + "         ODX (km)  -  " +
             PadNumber(OdxKm(ctx), 4),
         "    pts/QSO   - " + FixedOneDecimal(perQso, 6) + "       WKD TIME  -  " +
-            WorkedTime(ctx.Keyer.ActiveWorkedTime),
+            WorkedTime(workedTicks),
         Rule('-', 72),
         "    RX/TX  :  " + rep.TxRx,
         "    ANT    :  " + rep.Antenna,
@@ -208,7 +208,13 @@ uint16_t OdxKm(const Context& ctx) {
 
 std::string ContestReportText(Context& ctx, const DirectionCounts& directions) {
     CountSquareQsos(ctx);
-    std::vector<std::string> lines = HeadLines(ctx);
+    uint32_t workedTicks = 0;
+    {
+        // The clock tick counts it: read it whole.
+        TickGuard guard(ctx.TickMutex);
+        workedTicks = ctx.Keyer.ActiveWorkedTime;
+    }
+    std::vector<std::string> lines = HeadLines(ctx, workedTicks);
     AddSquareLines(ctx, lines);
     AddDirectionLines(directions, lines);
     AddDistanceLines(ctx, lines);

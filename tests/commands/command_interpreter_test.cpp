@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -156,18 +157,31 @@ TEST_F(Commands, QrqSetsTheAccelerationUpTo60WpmInAll) {
     }
 }
 
-// The tick reads the acceleration: QRQ changes it only with the ticks held
-// off, so the tick never sees the value before the 60 WPM limit.
-TEST_F(Commands, QrqWaitsForTheTicksToBeHeldOff) {
+// The tick reads the acceleration (at every "+") and the abbreviation flag
+// (in the macros): these commands change them only with the ticks held off, so
+// the tick never sees QRQ's value before the 60 WPM limit.
+TEST_F(Commands, TickSettingsChangeOnlyWithTheTicksHeldOff) {
     Ctx.Station.CwSpeed = 25;
     Ctx.Station.CwAcceleration = 10;
-    std::unique_lock<std::mutex> tick(Ctx.TickMutex);
-    std::thread command([this] { Run("QRQ50"); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(Ctx.Station.CwAcceleration, 10);
-    tick.unlock();
-    command.join();
-    EXPECT_EQ(Ctx.Station.CwAcceleration, 35);
+    struct Case {
+        const char* text;
+        std::function<int()> value;
+        int before, after;
+    };
+    const Case cases[] = {
+        {"QRQ50", [this] { return int{Ctx.Station.CwAcceleration}; }, 10, 35},
+        {"ABBREV", [this] { return int{Ctx.Entry.AbbrevOn}; }, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::unique_lock<std::mutex> tick(Ctx.TickMutex);
+        std::thread command([this, &c] { Run(c.text); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(c.value(), c.before);
+        tick.unlock();
+        command.join();
+        EXPECT_EQ(c.value(), c.after);
+    }
 }
 
 TEST_F(Commands, TogglesShowTheirStateBehindTheLabels) {

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 #include "reports/report_commands.h"
 #include "reports/report_fixture.h"
 
@@ -240,6 +245,24 @@ TEST(ContestReport, WorkedTimeIsHoursAndMinutesOfTheStatisticsPanel) {
         EXPECT_NE(s.Report().find(std::string("WKD TIME  -  ") + want + "\r\n"), std::string::npos)
             << ticks;
     }
+}
+
+// The clock tick counts the operating time: the report reads it only with the
+// ticks held off.
+TEST(ContestReport, WorkedTimeIsReadWithTheTicksHeldOff) {
+    ReportStation s;
+    s.Load(2, {{.Call = "QC1A", .Loc = "JO60AA", .Points = 10}});
+    std::atomic<bool> done{false};
+    std::unique_lock<std::mutex> tick(s.Ctx.TickMutex);
+    std::thread report([&] {
+        s.Report();
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(done);
+    tick.unlock();
+    report.join();
+    EXPECT_TRUE(done);
 }
 
 TEST(ContestReport, MicrowaveReportCoversTheSharedLogInR4) {
