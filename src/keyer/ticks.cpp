@@ -1,10 +1,7 @@
 #include "keyer/ticks.h"
 
-#include <cstdlib>
-
 #include "keyer/cw_timing.h"
 #include "keyer/keyer_step.h"
-#include "keyer/send_queue.h"
 
 namespace teskalo {
 namespace {
@@ -25,13 +22,6 @@ void ResetTickState(KeyerState& k) {
     k.GapFactor = 1.0;
 }
 
-// TEST ONLY: the end-to-end tests key text given in TESKALO_TEST_SEND through
-// the real tick thread, sequencer and trace device, until the keyboard
-// sending of the stored messages exists. Not an operator setting.
-void AppendTestSendText(Context& ctx) {
-    if (const char* text = std::getenv("TESKALO_TEST_SEND")) AppendToQueue(ctx, text);
-}
-
 }  // namespace
 
 void GuardedKeyerTick(void* context) {
@@ -48,7 +38,6 @@ void InstallTicks(Context& ctx) {
     }
     RecomputeTiming(ctx, ctx.Station.CwSpeed);  // a speed of 0 is taken as 32
     ctx.Ticks.Start(GuardedKeyerTick, &ctx);
-    AppendTestSendText(ctx);
 }
 
 void RemoveTicks(Context& ctx) {

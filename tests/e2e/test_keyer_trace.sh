@@ -7,8 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
 trace="$E2E_DIR/key.trace"
-# TESKALO_TEST_SEND is a test-only way onto the send queue.
-E2E_ENV="TESKALO_COM1=trace:$trace TESKALO_TEST_SEND='EEE TTT'"
+E2E_ENV="TESKALO_COM1=trace:$trace"
 e2e_start KEYTEST
 e2e_wait "C  A  L  L      :"
 e2e_text "QA1AB"; e2e_keys Enter
@@ -18,16 +17,20 @@ e2e_wait "1. COM1"
 e2e_keys Enter
 e2e_wait "Enter to accept..."
 e2e_keys Enter
-# The help is shown once at start-up.
-e2e_wait " H E L P "; e2e_esc
-e2e_wait "TESKALO LOG  ver"
+e2e_past_startup
+# Keyboard mode; the text arrives at once, far faster than it is sent.
+e2e_keys M-k
+e2e_wait "CW = KEYBOARD"
+e2e_text "EEE TTT"
 
-# Six elements: twelve changes of DTR.
+# Six elements: twelve changes of DTR. (grep -c prints a 0 of its own when
+# nothing matches, so the lines are counted apart.)
+changes() { { grep -s ' DTR ' "$trace" || true; } | wc -l; }
 deadline=$((SECONDS + E2E_TIMEOUT))
-while [ "$(grep -c ' DTR ' "$trace" 2>/dev/null || echo 0)" -lt 12 ] && [ $SECONDS -lt $deadline ]; do
+while [ "$(changes)" -lt 12 ] && [ $SECONDS -lt $deadline ]; do
     sleep 0.1
 done
-[ "$(grep -c ' DTR ' "$trace")" -eq 12 ] || e2e_fail "trace has $(grep -c ' DTR ' "$trace") DTR changes, wanted 12"
+[ "$(changes)" -eq 12 ] || e2e_fail "trace has $(changes) DTR changes, wanted 12"
 
 # Steps of each interval, in order: down E, up, down E, up, down E, word space, T ...
 expected="9 31 9 31 9 39 28 31 28 31 28"
@@ -52,7 +55,7 @@ report=$(grep ' DTR ' "$trace" | awk -v expected="$expected" -v tol="$tolerance_
     }') || e2e_fail "durations off the step model:
 $report"
 
-# Quit: the key line stays up.
+# Quit: the key line stays up. Esc on the idle keyer leaves keyboard mode.
 e2e_esc; e2e_esc
 e2e_keys M-x
 e2e_wait "Are you sure ?"

@@ -19,7 +19,7 @@ e2e_wait "Enter to accept..."
 e2e_keys Enter
 e2e_past_startup
 
-changes() { grep -c ' DTR ' "$trace" 2>/dev/null || echo 0; }
+changes() { { grep -s ' DTR ' "$trace" || true; } | wc -l; }
 # Waits until the key line has been quiet for a second and a half.
 wait_quiet() {
     local deadline=$((SECONDS + E2E_TIMEOUT)) last=-1 now
