@@ -33,7 +33,6 @@ void RecomputeTiming(Context& ctx, int speed) {
 void RecomputeTimingInTick(Context& ctx, int speed) {
     KeyerState& k = ctx.Keyer;
     k.Timing = TimingForSpeed(speed, k.DashNumerator, k.GapFactor);
-    ctx.Keys.RequestFlush();
 }
 
 }  // namespace teskalo

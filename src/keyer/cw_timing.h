@@ -12,9 +12,10 @@ CwTiming TimingForSpeed(int s, uint16_t dashNumerator, double gapFactor);
 // From the main loop: the timing written under the tick guard, then the
 // type-ahead discarded.
 void RecomputeTiming(Context& ctx, int speed);
-// From inside the tick (the guard already held): the type-ahead is discarded
-// by the main thread at its next key request, so a key read in progress is
-// never disturbed.
+// From inside the tick (the guard already held), for the "+" and "-" marks of a
+// message. The type-ahead is kept: the operator types the next call and the
+// reports while the exchange goes out, and discarding them there would lose
+// or garble what was typed.
 void RecomputeTimingInTick(Context& ctx, int speed);
 
 }  // namespace teskalo

@@ -8,7 +8,6 @@ int Keyboard::ReadKey() {
         pendingScan_.reset();
         return scan;
     }
-    HonourFlushRequest();
     PcKey k = WaitKey();
     if (k.Extended) {
         pendingScan_ = k.Code;
@@ -18,13 +17,7 @@ int Keyboard::ReadKey() {
 }
 
 bool Keyboard::KeyPressed() {
-    if (pendingScan_) return true;
-    HonourFlushRequest();
-    return Poll();
-}
-
-void Keyboard::HonourFlushRequest() {
-    if (flushRequested_.exchange(false, std::memory_order_relaxed)) FlushKeys();
+    return pendingScan_.has_value() || Poll();
 }
 
 void Keyboard::FlushKeys() {

@@ -3,7 +3,6 @@
 // its character code, an extended key as 0 followed by its PC scan code on the
 // next read. The real keyboard decodes terminal sequences; tests script keys.
 
-#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -61,10 +60,6 @@ class Keyboard {
     bool KeyPressed();
     // Discards every waiting key, both bytes of an extended key alike.
     void FlushKeys();
-    // FlushKeys asked for from another thread (the keyer tick): carried out by
-    // the main thread when it next asks for a key, so a read in progress (or
-    // the scan code owed after a 0) is never disturbed.
-    void RequestFlush() { flushRequested_.store(true, std::memory_order_relaxed); }
 
   protected:
     // Blocks until a key arrives.
@@ -73,10 +68,7 @@ class Keyboard {
     virtual bool Poll() = 0;
 
   private:
-    void HonourFlushRequest();
-
     std::optional<uint8_t> pendingScan_;
-    std::atomic<bool> flushRequested_{false};
 };
 
 }  // namespace teskalo

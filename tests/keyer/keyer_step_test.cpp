@@ -103,20 +103,16 @@ TEST_F(KeyerStepTest, AccelerationAppliesBetweenPlusAndMinus) {
     EXPECT_EQ(K().Timing.DotTicks, 9);
 }
 
-TEST_F(KeyerStepTest, TimingChangeInTheTickFlushesTypeAheadAtTheNextKeyRequest) {
-    H.Keys.Type("XY");
-    K().CwSendQueue = "+E";
-    KeyerStep(Ctx());
-    EXPECT_FALSE(H.Keys.KeyPressed());
-}
-
-TEST_F(KeyerStepTest, FlushFromTheTickNeverSplitsAnExtendedKey) {
+// The operator types on while an exchange with "+" and "-" goes out: the
+// timing changes in the tick must not discard those keys.
+TEST_F(KeyerStepTest, TimingChangesInTheTickKeepTheTypeAhead) {
     H.Keys.Ext(key::kF1).Type("Z");
     ASSERT_EQ(H.Keys.ReadKey(), 0);
-    K().CwSendQueue = "-";
-    KeyerStep(Ctx());
-    EXPECT_EQ(H.Keys.ReadKey(), key::kF1);  // the read in progress is finished
-    EXPECT_FALSE(H.Keys.KeyPressed());      // then the type-ahead goes
+    K().CwSendQueue = "+E-";
+    for (int i = 0; i < 40; ++i) KeyerStep(Ctx());
+    EXPECT_EQ(K().Timing.DotTicks, 9);  // back to speed 32 after the "-"
+    EXPECT_EQ(H.Keys.ReadKey(), key::kF1);
+    EXPECT_EQ(H.Keys.ReadKey(), 'Z');
 }
 
 TEST_F(KeyerStepTest, AbortAfterPlusKeepsTheAcceleratedTiming) {
