@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr const char* kVersion = "3.4";
+// The version of the title line, "3.4" and a sharp s, written as UTF-8 for the terminal.
+constexpr const char* kVersion = "3.4\xC3\x9F";
 
 void PrintUsage() {
     std::puts(

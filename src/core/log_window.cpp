@@ -60,9 +60,10 @@ void WriteField(Context& ctx, int column, int line, int clearWidth, std::string_
     ctx.Con.Write(text);
 }
 
+// The slots of the Logbook, and the entry row of a full log in the slot past them.
 bool SlotExists(const Context& ctx, int slot) {
-    return slot >= 1 && slot <= ctx.Log.LogCapacity &&
-           static_cast<size_t>(slot) < ctx.Log.Slots.size();
+    const bool inLog = slot <= ctx.Log.LogCapacity || slot == ctx.Log.NextQso;
+    return slot >= 1 && inLog && static_cast<size_t>(slot) < ctx.Log.Slots.size();
 }
 
 // Near the end of the Logbook a window line may fall past the last slot; it stays blank.

@@ -1,7 +1,5 @@
 #include "core/startup.h"
 
-#include <cctype>
-
 #include "commands/command_interpreter.h"
 #include "core/band_log.h"
 #include "core/log_window.h"
@@ -10,6 +8,7 @@
 #include "core/station_setup.h"
 #include "database/call_loc_database.h"
 #include "keyer/key_port.h"
+#include "keyer/text_services.h"
 #include "keyer/ticks.h"
 #include "scoring/scoring.h"
 #include "scoring/statistics.h"
@@ -38,9 +37,10 @@ std::string CleanLogName(const std::string& line) {
         auto u = static_cast<unsigned char>(c);
         // Control characters would make a file name no shell shows plainly.
         if (kRefusedInLogName.find(c) != std::string_view::npos || u < 32 || u == 127) return "";
-        name.push_back(static_cast<char>(std::toupper(u)));
+        name.push_back(c);
     }
-    return name;
+    // Only a..z: a CP437 letter above 127 must not change with the locale.
+    return UpperAscii(name);
 }
 
 void StartUp(Context& ctx, const std::optional<std::string>& logName) {

@@ -118,6 +118,29 @@ TEST(EntryLoop, FieldTransitionsFollowTheExitCodes) {
     }
 }
 
+TEST(EntryLoop, PlusInLocQueuesF3AfterTheCorrectedCall) {
+    Station plain;
+    plain.Ctx.DelayMs = [](uint32_t) {};
+    plain.Keys.Type("QA2XY").Enter().Enter().Enter().Type("KP20LE+");
+    plain.Run();
+    EXPECT_EQ(plain.Ctx.Log.NextQso, 2);
+    EXPECT_EQ(plain.Ctx.Keyer.CwSendQueue.Str(), plain.Ctx.Station.FKeyMessages[2]);
+    EXPECT_FALSE(plain.Ctx.Entry.SendF3Pending);
+
+    // The call went out with the exchange, then was corrected: the new call leads.
+    Station corrected;
+    corrected.Ctx.DelayMs = [](uint32_t) {};
+    corrected.Keys.Type("QA2XY").Ext(key::kInsert).Key(Char(8)).Type("Z");
+    corrected.Keys.Enter().Enter().Enter().Type("KP20LE+");
+    corrected.Run();
+    EXPECT_EQ(corrected.Ctx.Log.NextQso, 2);
+    const std::string queue = corrected.Ctx.Keyer.CwSendQueue.Str();
+    const std::string tail = "QA2XZ" + corrected.Ctx.Station.FKeyMessages[2];
+    ASSERT_GE(queue.size(), tail.size());
+    EXPECT_EQ(queue.substr(queue.size() - tail.size()), tail);
+    EXPECT_FALSE(corrected.Ctx.Entry.CallChangedAfterSend);
+}
+
 TEST(EntryLoop, BadLocatorKeepsTheOperatorInLocWithAnEmptyField) {
     Station s;
     s.Keys.Type("QA1AB").Key(Char(' ')).Type("JO59").Enter();
@@ -273,7 +296,7 @@ TEST(StartUp, CleanLogName) {
     const Case cases[] = {
         {"april", "APRIL"}, {"MY LOG", "MYLOG"}, {"MY LOG.X", ""},     {"ABCDEFGHIJ", "ABCDEFGH"},
         {"../X", ""},       {"A/B", ""},         {"A\\B", ""},         {"", ""},
-        {"   ", ""},        {"A\x01", ""},       {"Q1-2_3", "Q1-2_3"},
+        {"   ", ""},        {"A\x01", ""},       {"Q1-2_3", "Q1-2_3"}, {"q\x84x", "Q\x84X"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);

@@ -238,6 +238,13 @@ TEST_F(LogWindowTest, LinesPastTheLastSlotStayBlank) {
     RedrawLogWindow(h.Ctx, Anchor::Top);
     EXPECT_EQ(Numbers(), (std::vector<int>{35, 36, 37, 38, 39, 40, 0, 0}));
     EXPECT_EQ(Line(8), std::string(59, ' '));
+
+    // A full log: the entry row in the slot past the Logbook is drawn like any other.
+    h.Screen.Fill(Cell{});
+    h.Ctx.Log.Slot(41) = EmptyNumberedRecord(41);  // as the Logbook allocates it
+    LoadAndDraw(40);
+    EXPECT_EQ(Numbers(), RangeThenEmpty(35, 41));
+    ExpectAt(41, 7);
 }
 
 TEST_F(LogWindowTest, PageDownMovesEightLinesAndStopsAtTheEntryRow) {
