@@ -20,8 +20,11 @@ void AllocateLogbook(Context& ctx) {
     // One slot beyond the capacity holds an entry row that can never be stored,
     // so a full log still shows and edits like any other.
     const size_t wanted = static_cast<size_t>(log.LogCapacity) + 2;
-    if (log.Slots.size() != wanted) log.Slots.resize(wanted);
-    for (size_t i = 1; i < wanted; ++i) log.Slots[i] = EmptyNumberedRecord(static_cast<int>(i));
+    {
+        TickGuard guard(ctx.TickMutex);  // the keyer's macros read the slots
+        if (log.Slots.size() != wanted) log.Slots.resize(wanted);
+        for (size_t i = 1; i < wanted; ++i) log.Slots[i] = EmptyNumberedRecord(static_cast<int>(i));
+    }
     ClearNotebook(ctx);
 }
 
@@ -61,14 +64,17 @@ void LoadBandLog(Context& ctx) {
                                std::to_string(kQsoRecordSize) + "-byte records");
     const size_t inFile = data.size() / kQsoRecordSize;
     const size_t count = std::min(inFile, static_cast<size_t>(log.LogCapacity));
-    for (size_t n = 1; n <= count; ++n) {
-        log.Slots[n] = DeserializeQso(reinterpret_cast<const uint8_t*>(data.data()) +
-                                      (n - 1) * kQsoRecordSize);
-        CountLoadedRecord(ctx, log.Slots[n]);
+    {
+        TickGuard guard(ctx.TickMutex);  // the keyer's macros read the slots
+        for (size_t n = 1; n <= count; ++n)
+            log.Slots[n] = DeserializeQso(reinterpret_cast<const uint8_t*>(data.data()) +
+                                          (n - 1) * kQsoRecordSize);
     }
+    for (size_t n = 1; n <= count; ++n) CountLoadedRecord(ctx, log.Slots[n]);
     log.RecordsInFile = static_cast<int>(inFile);
     log.NextQso = static_cast<uint16_t>(count + 1);
-    log.CurrentQso = static_cast<uint16_t>(count);
+    SetCurrentQso(ctx, static_cast<int>(count));
+    TickGuard guard(ctx.TickMutex);
     QsoRecord& entry = log.Slot(log.NextQso);
     entry.RstSent = ModeTable(log.CurrentMode).DefaultRst;
     entry.RstRcvd = ModeTable(log.CurrentMode).DefaultRst;
@@ -136,6 +142,7 @@ void ChangeMode(Context& ctx, int direction) {
     QsoRecord& r = log.Current();
     int mode = ModeIndex(r.Mode.Str());
     mode = step(mode == 0 ? kModeCount : mode);
+    TickGuard guard(ctx.TickMutex);  // the keyer's %2 reads the report
     r.Mode = ModeTable(mode).ModeName;
     r.RstSent = ModeTable(mode).DefaultRst;
     r.RstRcvd = ModeTable(mode).DefaultRst;
@@ -148,6 +155,7 @@ void PrepareEntryRow(Context& ctx) {
     r.Mode = mode.ModeName;
     r.Band = BandLabel(log.CurrentBand);
     const char* rst = ctx.Entry.AuroraOn ? mode.AuroraRst : mode.DefaultRst;
+    TickGuard guard(ctx.TickMutex);  // the keyer's %2 reads the report
     r.RstSent = rst;
     r.RstRcvd = rst;
 }

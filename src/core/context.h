@@ -140,6 +140,13 @@ struct ReportState {
     int LinesPerPage = 30;
 };
 
+struct Context;
+
+// The keyer tick reads CurrentQso and that slot's Call, RstSent and Number when
+// a macro reaches the front of the queue, so the main loop changes them only
+// with the ticks held off.
+void SetCurrentQso(Context& ctx, int n);
+
 struct Context {
     Context(Console& console, Keyboard& keyboard, ProgramClock& clock, Files& files)
         : Con(console), Keys(keyboard), Clock(clock), Disk(files) {}
@@ -175,5 +182,10 @@ struct Context {
     // Last member, so the tick thread stops before the state it works on goes.
     TickThread Ticks;
 };
+
+inline void SetCurrentQso(Context& ctx, int n) {
+    TickGuard guard(ctx.TickMutex);
+    ctx.Log.CurrentQso = static_cast<uint16_t>(n);
+}
 
 }  // namespace teskalo

@@ -46,6 +46,7 @@ bool RunCallChecks(Context& ctx, uint8_t e) {
     QsoRecord& r = ctx.Log.Current();
     ShowAt(ctx, logcol::kMode, r.Mode.Str());
     if (handled) {
+        TickGuard guard(ctx.TickMutex);  // the keyer's macros read the call
         r.Call = "";
         return false;
     }
@@ -166,7 +167,7 @@ void QueuePendingF3(Context& ctx, const QsoRecord& r) {
 
 void AdvanceToNextRow(Context& ctx) {
     Logbook& log = ctx.Log;
-    ++log.CurrentQso;
+    SetCurrentQso(ctx, log.CurrentQso + 1);
     if (log.CurrentQso > log.NextQso) log.NextQso = log.CurrentQso;
     if (log.CurrentRow < kLogWindowLines) ++log.CurrentRow;
     EntryState& e = ctx.Entry;
@@ -183,7 +184,10 @@ bool CompleteContact(Context& ctx) {
         return true;  // back to CALL; the row stays as typed and nothing is written
     }
     QsoRecord& r = log.Current();
-    r.Number = NumberText(log.CurrentQso);
+    {
+        TickGuard guard(ctx.TickMutex);  // the keyer's %3 reads the number
+        r.Number = NumberText(log.CurrentQso);
+    }
     if (!ScoreContact(ctx, r)) {
         r.Loc = "";
         return false;

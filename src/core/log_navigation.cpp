@@ -27,7 +27,7 @@ void RestoreCursor(Context& ctx) {
 bool StepUp(Context& ctx) {
     Logbook& log = ctx.Log;
     if (log.CurrentQso <= 1) return false;
-    --log.CurrentQso;
+    SetCurrentQso(ctx, log.CurrentQso - 1);
     if (log.CurrentRow > 1)
         --log.CurrentRow;
     else
@@ -39,7 +39,7 @@ bool StepUp(Context& ctx) {
 bool StepDown(Context& ctx) {
     Logbook& log = ctx.Log;
     if (log.CurrentQso >= log.NextQso) return false;
-    ++log.CurrentQso;
+    SetCurrentQso(ctx, log.CurrentQso + 1);
     if (log.CurrentRow < kLogWindowLines)
         ++log.CurrentRow;
     else
@@ -65,7 +65,7 @@ void Scroll(Context& ctx, bool (*step)(Context&)) {
 }
 
 void ShowFromTop(Context& ctx, uint16_t qso) {
-    ctx.Log.CurrentQso = qso;
+    SetCurrentQso(ctx, qso);
     ctx.Log.CurrentRow = 1;
     RedrawLogWindow(ctx, Anchor::Top);
     ctx.Con.GotoXY(logcol::kCall, 1);
@@ -123,7 +123,7 @@ void JumpToStart(Context& ctx) {
 void JumpToEnd(Context& ctx) {
     Logbook& log = ctx.Log;
     if (log.NextQso <= kLogWindowLines - 1) return;
-    log.CurrentQso = log.NextQso;
+    SetCurrentQso(ctx, log.NextQso);
     log.CurrentRow = kLogWindowLines;
     RedrawLogWindow(ctx, Anchor::Bottom);
     ctx.Con.GotoXY(logcol::kCall, kLogWindowLines);

@@ -130,7 +130,7 @@ void DrawLogWindow(Context& ctx) {
         }
     }
     --log.CurrentRow;
-    log.CurrentQso = log.NextQso;
+    SetCurrentQso(ctx, log.NextQso);
 }
 
 void RedrawLogWindow(Context& ctx, Anchor anchor) {

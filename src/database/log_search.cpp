@@ -27,10 +27,7 @@ std::string AskLogSearchText(Context& ctx) {
 // One contact back, keeping the window on it.
 void StepBack(Context& ctx) {
     Logbook& log = ctx.Log;
-    {
-        TickGuard guard(ctx.TickMutex);  // the keyer's macros read the current call
-        --log.CurrentQso;
-    }
+    SetCurrentQso(ctx, log.CurrentQso - 1);
     if (log.CurrentRow == 1)
         RedrawLogWindow(ctx, Anchor::Top);
     else
