@@ -13,7 +13,7 @@ namespace teskalo {
 // name may not ( ) * + , . / : ; < = > ? [ \ ] or that cannot leave the directory.
 std::string CleanLogName(const std::string& line);
 
-// Steps 1..16 of start-up, up to the entry loop. `logName` is the command-line
+// Start-up, up to the entry loop. `logName` is the command-line
 // parameter, already checked; without it the name is asked for.
 void StartUp(Context& ctx, const std::optional<std::string>& logName);
 
