@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "commands/bottom_line.h"
+#include "commands/command_number.h"
 #include "commands/header_status.h"
 #include "commands/help_screen.h"
 #include "core/confirm_quit.h"
@@ -35,18 +36,6 @@ struct Command {
     size_t MinLength;  // a shorter text is no command
     Handler Run;
 };
-
-// A decimal integer: an optional sign and at least one digit, nothing else.
-std::optional<long> CommandNumber(const std::string& text) {
-    size_t i = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
-    if (i == text.size()) return std::nullopt;
-    long value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-        value = value * 10 + (text[i] - '0');
-    }
-    return text[0] == '-' ? -value : value;
-}
 
 std::string OnOff(bool on) {
     return on ? "ON " : "OFF";

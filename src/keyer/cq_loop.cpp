@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "commands/command_number.h"
 #include "core/log_window.h"
 #include "keyer/cw_controls.h"
 
@@ -13,20 +14,8 @@ constexpr int32_t kTicksPerSecond = 18;
 constexpr int32_t kDefaultDelay = 60;  // about three seconds
 
 // At most two characters, an optional sign and digits and nothing else.
-std::optional<long> Seconds(const std::string& argument) {
-    const std::string text = argument.substr(0, 2);
-    size_t i = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
-    if (i == text.size()) return std::nullopt;
-    long value = 0;
-    for (size_t j = i; j < text.size(); ++j) {
-        if (text[j] < '0' || text[j] > '9') return std::nullopt;
-        value = value * 10 + (text[j] - '0');
-    }
-    return text[0] == '-' ? -value : value;
-}
-
 int32_t DelayTicks(const std::string& argument) {
-    const std::optional<long> seconds = Seconds(argument);
+    const std::optional<long> seconds = CommandNumber(argument.substr(0, 2));
     const long ticks = seconds ? *seconds * kTicksPerSecond : 0;
     return ticks > 0 ? static_cast<int32_t>(ticks) : kDefaultDelay;
 }
