@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/screen_pattern.h"
 
 namespace teskalo {
 namespace {
@@ -22,13 +23,6 @@ int ScreenRow(int line) {
 }
 int ScreenCol(int column) {
     return column + 1;
-}
-
-std::vector<Cell> Snapshot(const Harness& h) {
-    std::vector<Cell> cells;
-    for (int row = 0; row < kScreenRows; ++row)
-        for (int col = 0; col < kScreenColumns; ++col) cells.push_back(h.Screen.Get(col, row));
-    return cells;
 }
 
 QsoRecord Contact(int n) {
@@ -326,16 +320,16 @@ TEST_F(LogWindowTest, JumpsToStartAndEndNeedSevenContacts) {
         SCOPED_TRACE(c.contacts);
         h.Screen.Fill(Cell{});
         LoadAndDraw(c.contacts);
-        const std::vector<Cell> before = Snapshot(h);
+        const std::vector<Cell> before = test::Snapshot(h.Screen);
         const uint8_t entryLine = h.Ctx.Log.CurrentRow;
 
         JumpToStart(h.Ctx);
         if (!c.moves) {
             ExpectAt(c.contacts + 1, entryLine);
-            EXPECT_EQ(Snapshot(h), before);
+            EXPECT_EQ(test::Snapshot(h.Screen), before);
             JumpToEnd(h.Ctx);
             ExpectAt(c.contacts + 1, entryLine);
-            EXPECT_EQ(Snapshot(h), before);
+            EXPECT_EQ(test::Snapshot(h.Screen), before);
             continue;
         }
         ExpectAt(1, 1);
@@ -353,7 +347,7 @@ TEST_F(LogWindowTest, JumpsToStartAndEndNeedSevenContacts) {
 
 TEST_F(LogWindowTest, JumpToNumberPutsTheContactOnTheFirstLine) {
     LoadAndDraw(15);
-    const std::vector<Cell> before = Snapshot(h);
+    const std::vector<Cell> before = test::Snapshot(h.Screen);
     h.Keys.Type("12").Enter();
     JumpToNumber(h.Ctx);
 
@@ -368,7 +362,7 @@ TEST_F(LogWindowTest, JumpToNumberPutsTheContactOnTheFirstLine) {
     // The popup is gone: nothing outside the log window has changed.
     EXPECT_EQ(h.Ctx.Popups.Depth(), 0u);
     EXPECT_EQ(h.Con.CurrentWindow(), (WindowRect{2, 10, 60, 17}));
-    const std::vector<Cell> after = Snapshot(h);
+    const std::vector<Cell> after = test::Snapshot(h.Screen);
     for (int row = 0; row < kScreenRows; ++row)
         for (int col = 0; col < kScreenColumns; ++col) {
             if (row >= 9 && row <= 16 && col >= 1 && col <= 59) continue;
@@ -417,13 +411,13 @@ TEST_F(LogWindowTest, JumpToNumberIgnoresBadInput) {
     LoadAndDraw(15);
     h.Ctx.Log.CurrentQso = 10;
     h.Ctx.Log.CurrentRow = 3;
-    const std::vector<Cell> before = Snapshot(h);
+    const std::vector<Cell> before = test::Snapshot(h.Screen);
     for (const char* input : {"0", "16", "AB", "", "1 2", "65536", "-3", "12x"}) {
         SCOPED_TRACE(input);
         h.Keys.Type(input).Enter();
         JumpToNumber(h.Ctx);
         ExpectAt(10, 3);
-        EXPECT_EQ(Snapshot(h), before);
+        EXPECT_EQ(test::Snapshot(h.Screen), before);
         EXPECT_EQ(h.Ctx.Popups.Depth(), 0u);
         EXPECT_EQ(h.Con.CurrentWindow(), (WindowRect{2, 10, 60, 17}));
     }

@@ -92,6 +92,21 @@ e2e_past_startup() {
     e2e_wait "TESKALO LOG  ver"
 }
 
+# e2e_new_log NAME: starts a new log NAME and answers the station setup with
+# QA1AB at JO59JW keying on COM1, then gets past start-up to the main screen.
+e2e_new_log() {
+    e2e_start "$1"
+    e2e_wait "C  A  L  L      :"
+    e2e_text "QA1AB"; e2e_keys Enter
+    e2e_text "JO59JW"; e2e_keys Enter
+    e2e_keys Enter Enter Enter
+    e2e_wait "1. COM1"
+    e2e_keys Enter
+    e2e_wait "Enter to accept..."
+    e2e_keys Enter
+    e2e_past_startup
+}
+
 # e2e_terminal_restored: the terminal modes after the program are those before it.
 e2e_terminal_restored() {
     cmp -s "$E2E_DIR/stty.before" "$E2E_DIR/stty.after" ||

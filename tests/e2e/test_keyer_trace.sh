@@ -8,16 +8,7 @@ source "$here/lib.sh"
 
 trace="$E2E_DIR/key.trace"
 E2E_ENV="TESKALO_COM1=trace:$trace"
-e2e_start KEYTEST
-e2e_wait "C  A  L  L      :"
-e2e_text "QA1AB"; e2e_keys Enter
-e2e_text "JO59JW"; e2e_keys Enter
-e2e_keys Enter Enter Enter
-e2e_wait "1. COM1"
-e2e_keys Enter
-e2e_wait "Enter to accept..."
-e2e_keys Enter
-e2e_past_startup
+e2e_new_log KEYTEST
 # Keyboard mode; the text arrives at once, far faster than it is sent.
 e2e_keys M-k
 e2e_wait "CW = KEYBOARD"

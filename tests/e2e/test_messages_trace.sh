@@ -8,16 +8,7 @@ source "$here/lib.sh"
 
 trace="$E2E_DIR/key.trace"
 E2E_ENV="TESKALO_COM1=trace:$trace"
-e2e_start MSGTEST
-e2e_wait "C  A  L  L      :"
-e2e_text "QA1AB"; e2e_keys Enter
-e2e_text "JO59JW"; e2e_keys Enter
-e2e_keys Enter Enter Enter
-e2e_wait "1. COM1"
-e2e_keys Enter
-e2e_wait "Enter to accept..."
-e2e_keys Enter
-e2e_past_startup
+e2e_new_log MSGTEST
 
 changes() { { grep -s ' DTR ' "$trace" || true; } | wc -l; }
 # Waits until the key line has been quiet for a second and a half.

@@ -5,12 +5,7 @@
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 E2E_ENV="TESKALO_COM1=trace:$E2E_DIR/key.trace"
-e2e_start APRIL
-e2e_wait "C  A  L  L      :"
-e2e_text "QA1AB"; e2e_keys Enter; e2e_text "JO59JW"; e2e_keys Enter Enter Enter Enter
-e2e_wait "CW PORT"; e2e_keys Enter
-e2e_wait "Enter to accept..."; e2e_keys Enter
-e2e_past_startup
+e2e_new_log APRIL
 e2e_wait_cursor 15 10
 # CW mode, exchange with Insert, complete the contact at once.
 e2e_keys M-F2 ; sleep 0.2

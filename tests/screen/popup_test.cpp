@@ -5,26 +5,13 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/screen_pattern.h"
 
 namespace teskalo {
 namespace {
 
-// A screen where every cell differs in character and attribute, so a restore
-// that misses a cell, shifts a row or drops an attribute byte shows.
-void FillPattern(ScreenArray& screen) {
-    for (int row = 0; row < kScreenRows; ++row)
-        for (int col = 0; col < kScreenColumns; ++col)
-            screen.Set(col, row,
-                       Cell{static_cast<uint8_t>('!' + (col + row * 7) % 90),
-                            static_cast<uint8_t>((col * 3 + row * 5) % 256)});
-}
-
-std::vector<Cell> Snapshot(const ScreenArray& screen) {
-    std::vector<Cell> cells;
-    for (int row = 0; row < kScreenRows; ++row)
-        for (int col = 0; col < kScreenColumns; ++col) cells.push_back(screen.Get(col, row));
-    return cells;
-}
+using test::FillPattern;
+using test::Snapshot;
 
 class PopupTest : public ::testing::Test {
   protected:

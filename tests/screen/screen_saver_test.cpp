@@ -8,27 +8,16 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/screen_pattern.h"
 
 namespace teskalo {
 namespace {
 
+using test::FillPattern;
+using test::Snapshot;
+
 constexpr int kCells = kScreenColumns * kScreenRows;
 const std::string kBanner = "V/U/SHF TESKALO ver 3.4\xE1  op.";  // 29 characters, ß is CP437 225
-
-void FillPattern(ScreenArray& screen) {
-    for (int row = 0; row < kScreenRows; ++row)
-        for (int col = 0; col < kScreenColumns; ++col)
-            screen.Set(col, row,
-                       Cell{static_cast<uint8_t>('!' + (col + row * 7) % 90),
-                            static_cast<uint8_t>(1 + (col * 3 + row * 5) % 255)});
-}
-
-std::vector<Cell> Snapshot(const ScreenArray& screen) {
-    std::vector<Cell> cells;
-    for (int row = 0; row < kScreenRows; ++row)
-        for (int col = 0; col < kScreenColumns; ++col) cells.push_back(screen.Get(col, row));
-    return cells;
-}
 
 // What one frame shows when the saver waits: the visible cells and the wait.
 struct Frame {

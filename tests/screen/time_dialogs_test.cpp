@@ -7,26 +7,15 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/screen_pattern.h"
 
 namespace teskalo {
 namespace {
 
+using test::FillPattern;
+using test::Snapshot;
+
 constexpr int kSecondsAt080703 = 8 * 3600 + 7 * 60 + 3;
-
-void FillPattern(ScreenArray& screen) {
-    for (int row = 0; row < kScreenRows; ++row)
-        for (int col = 0; col < kScreenColumns; ++col)
-            screen.Set(col, row,
-                       Cell{static_cast<uint8_t>('!' + (col + row * 7) % 90),
-                            static_cast<uint8_t>((col * 3 + row * 5) % 256)});
-}
-
-std::vector<Cell> Snapshot(const ScreenArray& screen) {
-    std::vector<Cell> cells;
-    for (int row = 0; row < kScreenRows; ++row)
-        for (int col = 0; col < kScreenColumns; ++col) cells.push_back(screen.Get(col, row));
-    return cells;
-}
 
 bool SameDate(const CivilDate& a, const CivilDate& b) {
     return a.Year == b.Year && a.Month == b.Month && a.Day == b.Day;
