@@ -31,8 +31,7 @@ void ConfirmQuit(Context& ctx) {
     ctx.Con.GotoXY(2, 1);
     ctx.Con.Write("  Are you sure ?  (Y/N) ");
     ctx.Con.GotoXY(21, 1);
-    int k = ctx.Keys.ReadKey();
-    if (k == 0) ctx.Keys.ReadKey();  // an extended key answers "no" as a whole
+    const int k = ctx.Keys.ReadWholeKey();  // an extended key answers "no" as a whole
     ctx.Popups.ClosePopup(ctx.Con);
     if (k == 'Y' || k == 'y' || k == 13) {
         Shutdown(ctx);

@@ -14,11 +14,6 @@ std::string OnOff(bool on) {
     return on ? "ON " : "OFF";
 }
 
-void WriteAt(Console& con, int x, int y, const std::string& text) {
-    con.GotoXY(x, y);
-    con.Write(text);
-}
-
 void DrawKeyHints(Context& ctx) {
     Console& con = ctx.Con;
     con.Window(62, 23, 80, 25);
@@ -43,22 +38,22 @@ void DrawStationColumn(Context& ctx, const std::string& portName) {
     Console& con = ctx.Con;
     const StationParams& s = ctx.Station;
     con.TextColor(15);
-    WriteAt(con, 5, 4, "F I L E   :   " + UpperAscii(ctx.Log.LogName));
-    WriteAt(con, 5, 5, "C A L L   :   " + s.OwnCall);
-    WriteAt(con, 5, 6, "CW ACCEL. :   " + std::to_string(s.CwAcceleration) + " WPM");
-    WriteAt(con, 5, 7, "PORT CW   :   " + portName.substr(0, 4));
-    WriteAt(con, 5, 8, "RTS STAT. :   0 V");
+    con.WriteAt(5, 4, "F I L E   :   " + UpperAscii(ctx.Log.LogName));
+    con.WriteAt(5, 5, "C A L L   :   " + s.OwnCall);
+    con.WriteAt(5, 6, "CW ACCEL. :   " + std::to_string(s.CwAcceleration) + " WPM");
+    con.WriteAt(5, 7, "PORT CW   :   " + portName.substr(0, 4));
+    con.WriteAt(5, 8, "RTS STAT. :   0 V");
 }
 
 void DrawKeyerColumn(Context& ctx) {
     Console& con = ctx.Con;
     const StationParams& s = ctx.Station;
-    WriteAt(con, 33, 4, "CW TONE   :  " + std::to_string(ctx.Keyer.SidetoneHz) + " Hz");
-    WriteAt(con, 33, 5, "SPEED     :  " + std::to_string(s.CwSpeed) + " WPM");
-    WriteAt(con, 33, 6, "CW ABBREV :  " + OnOff(ctx.Entry.AbbrevOn));
-    WriteAt(con, 33, 7,
-            "DBASE/CHK :  " + std::string(s.DbaseOn ? "ON  / " : "OFF / ") + OnOff(s.ChkOn));
-    WriteAt(con, 33, 8, "F1 LOOP   :  OFF");
+    con.WriteAt(33, 4, "CW TONE   :  " + std::to_string(ctx.Keyer.SidetoneHz) + " Hz");
+    con.WriteAt(33, 5, "SPEED     :  " + std::to_string(s.CwSpeed) + " WPM");
+    con.WriteAt(33, 6, "CW ABBREV :  " + OnOff(ctx.Entry.AbbrevOn));
+    con.WriteAt(33, 7,
+                "DBASE/CHK :  " + std::string(s.DbaseOn ? "ON  / " : "OFF / ") + OnOff(s.ChkOn));
+    con.WriteAt(33, 8, "F1 LOOP   :  OFF");
 }
 
 }  // namespace
@@ -71,7 +66,7 @@ void DrawMainHeader(Context& ctx, const std::string& portName) {
     con.TextBackground(4);
     con.ClrScr();
     DrawBox(ctx, 4, 1, 56, 3, 15);
-    WriteAt(con, 13, 2, kMainTitle);
+    con.WriteAt(13, 2, kMainTitle);
     DrawStationColumn(ctx, portName);
     DrawKeyerColumn(ctx);
     SelectLogWindow(ctx);

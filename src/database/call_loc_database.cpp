@@ -25,14 +25,6 @@ std::string UpperText(std::string text) {
     return text;
 }
 
-// Waits for one key; an extended key's scan code is read too. Returns the character (0 if
-// extended).
-int WaitForKey(Context& ctx) {
-    const int k = ctx.Keys.ReadKey();
-    if (k == 0) ctx.Keys.ReadKey();
-    return k;
-}
-
 void TellFileTooLong(Context& ctx) {
     MessageBox(
         ctx, "CALL_LOC.DAT too long: " + std::to_string(LineLimit(ctx)) + " lines used, file kept",
@@ -94,7 +86,7 @@ bool ListMatches(Context& ctx, const std::string& text, int& count) {
             ctx.Con.NewLine();
             continue;
         }
-        const int k = WaitForKey(ctx);
+        const int k = ctx.Keys.ReadWholeKey();
         ctx.Con.NewLine();
         if (k == key::kEsc) return false;
     }
@@ -249,7 +241,7 @@ void SearchDatabase(Context& ctx) {
     int count = 0;
     const bool completed = ListMatches(ctx, text, count);
     if (count == 0) ctx.Con.Write("  Nothing found...");
-    if (completed) WaitForKey(ctx);
+    if (completed) ctx.Keys.ReadWholeKey();
     ctx.Popups.ClosePopup(ctx.Con);
     RestoreCursorShape(ctx);
     ctx.Con.TextBackground(2);

@@ -42,12 +42,6 @@ void StepToMatch(Context& ctx, const std::string& text) {
     }
 }
 
-int WaitForKey(Context& ctx) {
-    const int k = ctx.Keys.ReadKey();
-    if (k == 0) ctx.Keys.ReadKey();
-    return k;
-}
-
 }  // namespace
 
 bool MatchesSearch(Context& ctx, int slot, const std::string& text) {
@@ -72,7 +66,7 @@ void SearchLog(Context& ctx) {
     int k = 0;
     do {
         StepToMatch(ctx, text);
-        k = WaitForKey(ctx);
+        k = ctx.Keys.ReadWholeKey();
     } while (ctx.Log.CurrentQso != 1 && k != key::kEsc);
     ctx.Keys.FlushKeys();
     RestoreCursorShape(ctx);

@@ -37,20 +37,15 @@ NotebookEntry& CurrentEntry(Context& ctx) {
     return ctx.Notes.Entries[static_cast<size_t>(ctx.Notes.CurrentNote)];
 }
 
-void WriteAt(Context& ctx, int column, int line, const std::string& text) {
-    ctx.Con.GotoXY(column, line);
-    ctx.Con.Write(text);
-}
-
 void DrawEntry(Context& ctx, int n, int line) {
     const NotebookEntry& e = ctx.Notes.Entries[static_cast<size_t>(n)];
-    WriteAt(ctx, 2, line, Spaces(15));
-    WriteAt(ctx, 2, line, e.Call);
-    WriteAt(ctx, 17, line, Spaces(7));
-    WriteAt(ctx, 17, line, e.Loc);
-    WriteAt(ctx, kQrbColumn, line, PadNumber(e.Qrb, 5));
-    WriteAt(ctx, 32, line, Spaces(20));
-    WriteAt(ctx, 32, line, e.Remarks);
+    ctx.Con.WriteAt(2, line, Spaces(15));
+    ctx.Con.WriteAt(2, line, e.Call);
+    ctx.Con.WriteAt(17, line, Spaces(7));
+    ctx.Con.WriteAt(17, line, e.Loc);
+    ctx.Con.WriteAt(kQrbColumn, line, PadNumber(e.Qrb, 5));
+    ctx.Con.WriteAt(32, line, Spaces(20));
+    ctx.Con.WriteAt(32, line, e.Remarks);
 }
 
 // Draws entry n on the line, or leaves the line blank when there is no entry n.
@@ -74,7 +69,7 @@ void OpenHelp(Context& ctx) {
                            " TAB     -  JUMP TO NEXT FIELD", " CTR-ENT -  COPY RECORD TO LOG",
                            " ESC     -  EXIT"};
     // Line by line, so the last one does not scroll the window.
-    for (int i = 0; i < 5; ++i) WriteAt(ctx, 1, i + 1, lines[i]);
+    for (int i = 0; i < 5; ++i) ctx.Con.WriteAt(1, i + 1, lines[i]);
 }
 
 void OpenNotebookWindow(Context& ctx) {
@@ -95,7 +90,7 @@ void ComputeQrb(Context& ctx) {
     e.Qrb = IsBadLocator(e.Loc, EmptyLocatorMark)
                 ? 0
                 : QrbAndAzimuth(ctx.OwnPosition, LocatorToPosition(e.Loc)).DistanceKm;
-    WriteAt(ctx, kQrbColumn, ctx.Notes.NoteRow, PadNumber(e.Qrb, 5));
+    ctx.Con.WriteAt(kQrbColumn, ctx.Notes.NoteRow, PadNumber(e.Qrb, 5));
 }
 
 // Enter in the remarks: on to a new line. The last entry has no line after it.

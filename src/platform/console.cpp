@@ -74,6 +74,11 @@ void Console::Write(std::string_view text) {
     for (char c : text) WriteChar(static_cast<uint8_t>(c));
 }
 
+void Console::WriteAt(int x, int y, std::string_view text) {
+    GotoXY(x, y);
+    Write(text);
+}
+
 void Console::WriteNumber(long value, int width) {
     Write(PadNumber(value, width));
 }

@@ -54,6 +54,8 @@ class Console {
     // wrapping at the right edge and scrolling at the bottom.
     void Write(std::string_view text);
     void WriteChar(uint8_t ch);
+    // GotoXY, then Write.
+    void WriteAt(int x, int y, std::string_view text);
     // Writes a number right-aligned in `width` places (no padding for 0).
     void WriteNumber(long value, int width = 0);
     // A line end: cursor to the start of the next line, scrolling on the last.

@@ -16,6 +16,12 @@ int Keyboard::ReadKey() {
     return k.Code;
 }
 
+int Keyboard::ReadWholeKey() {
+    const int k = ReadKey();
+    if (k == 0) ReadKey();
+    return k;
+}
+
 bool Keyboard::KeyPressed() {
     return pendingScan_.has_value() || Poll();
 }

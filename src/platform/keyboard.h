@@ -56,6 +56,9 @@ class Keyboard {
 
     // Waits for a key; returns its character code, or 0 and then the scan code.
     int ReadKey();
+    // Waits for one key and uses it up whole: the character, or 0 for an
+    // extended key, whose scan code is read and dropped.
+    int ReadWholeKey();
     // True when a key (or the second byte of an extended key) is waiting.
     bool KeyPressed();
     // Discards every waiting key, both bytes of an extended key alike.

@@ -16,11 +16,6 @@ constexpr int kDialogTextLength = 35;
 constexpr int kPowerTextLength = 4;
 constexpr int kPageLengthPlaces = 3;
 
-void WriteAt(Console& con, int x, int y, const std::string& text) {
-    con.GotoXY(x, y);
-    con.Write(text);
-}
-
 std::string ReadAt(Context& ctx, int x, int y, int maxLength) {
     ctx.Con.GotoXY(x, y);
     return ctx.Con.ReadLine(ctx.Keys, maxLength);
@@ -28,7 +23,7 @@ std::string ReadAt(Context& ctx, int x, int y, int maxLength) {
 
 int AskLinesPerPage(Context& ctx) {
     for (;;) {
-        WriteAt(ctx.Con, 23, 13, std::string(kPageLengthPlaces, ' '));
+        ctx.Con.WriteAt(23, 13, std::string(kPageLengthPlaces, ' '));
         if (auto n = ParseLinesPerPage(ReadAt(ctx, 23, 13, kPageLengthPlaces))) return *n;
     }
 }
@@ -124,11 +119,11 @@ void PrintDialog(Context& ctx) {
         11);
     con.ClrScr();
     con.TextColor(15);
-    WriteAt(con, 5, 2, "CONTEST NAME :");
-    WriteAt(con, 5, 3, "RIG DESCRIPTION");
-    WriteAt(con, 5, 4, "TX/RX     :");
-    WriteAt(con, 5, 5, "A N T     :");
-    WriteAt(con, 5, 6, "POWER (W) :");
+    con.WriteAt(5, 2, "CONTEST NAME :");
+    con.WriteAt(5, 3, "RIG DESCRIPTION");
+    con.WriteAt(5, 4, "TX/RX     :");
+    con.WriteAt(5, 5, "A N T     :");
+    con.WriteAt(5, 6, "POWER (W) :");
     con.TextColor(1);
     con.GotoXY(1, 8);
     for (const char* line :
@@ -144,7 +139,7 @@ void PrintDialog(Context& ctx) {
     rep.Antenna = ReadAt(ctx, 21, 5, kDialogTextLength);
     rep.PowerText = ReadAt(ctx, 21, 6, kPowerTextLength);
     con.TextColor(15);
-    WriteAt(con, 5, 13, "Lines  /  page     :       (range 30 - 70)");
+    con.WriteAt(5, 13, "Lines  /  page     :       (range 30 - 70)");
     rep.LinesPerPage = AskLinesPerPage(ctx);
     ctx.Popups.ClosePopup(con);
 }

@@ -35,14 +35,9 @@ constexpr std::array<Place, kDirectionSectors> kCountPlace = {{{30, 4},
                                                                {14, 4},
                                                                {22, 4}}};
 
-void WriteAt(Console& con, int x, int y, const std::string& text) {
-    con.GotoXY(x, y);
-    con.Write(text);
-}
-
 void WriteDown(Console& con, int x, int top, const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i)
-        WriteAt(con, x, top + static_cast<int>(i), std::string(1, text[i]));
+        con.WriteAt(x, top + static_cast<int>(i), std::string(1, text[i]));
 }
 
 bool HasDirection(const QsoRecord& contact, const GeoPosition& own, GeoPosition& position) {
@@ -68,16 +63,16 @@ void ShowDirections(Context& ctx, const DirectionCounts& counts) {
     con.TextBackground(7);
     ctx.Popups.OpenPopup(con, 10, 2, 70, 24, " ALL DIRECTIONS WKD ", 10, 11);
     con.ClrScr();
-    WriteAt(con, 26, 5, "N O R T H");
-    WriteAt(con, 26, 15, "S O U T H");
+    con.WriteAt(26, 5, "N O R T H");
+    con.WriteAt(26, 15, "S O U T H");
     WriteDown(con, 43, 7, "E A S T");
     WriteDown(con, 17, 7, "W E S T");
     DrawSingleBox(ctx, 14, 4, 46, 16, 1);
     con.TextColor(0);
-    WriteAt(con, 30, 10, "* " + ctx.Station.OwnLocator);
+    con.WriteAt(30, 10, "* " + ctx.Station.OwnLocator);
     for (size_t i = 0; i < counts.size(); ++i)
-        WriteAt(con, kCountPlace[i].X, kCountPlace[i].Y, std::to_string(counts[i]));
-    if (ctx.Keys.ReadKey() == 0) ctx.Keys.ReadKey();  // an extended key is used up whole
+        con.WriteAt(kCountPlace[i].X, kCountPlace[i].Y, std::to_string(counts[i]));
+    ctx.Keys.ReadWholeKey();
     ctx.Popups.ClosePopup(con);
     con.TextBackground(2);
     con.TextColor(15);
@@ -104,12 +99,12 @@ void DrawSingleBox(Context& ctx, int left, int top, int right, int bottom, int c
     Console& con = ctx.Con;
     con.TextColor(colour);
     const std::string line(static_cast<size_t>(std::max(right - left - 1, 0)), '\xC4');
-    WriteAt(con, left, top, "\xDA" + line + "\xBF");
+    con.WriteAt(left, top, "\xDA" + line + "\xBF");
     for (int y = top + 1; y < bottom; ++y) {
-        WriteAt(con, left, y, "\xB3");
-        WriteAt(con, right, y, "\xB3");
+        con.WriteAt(left, y, "\xB3");
+        con.WriteAt(right, y, "\xB3");
     }
-    WriteAt(con, left, bottom, "\xC0" + line + "\xD9");
+    con.WriteAt(left, bottom, "\xC0" + line + "\xD9");
 }
 
 }  // namespace teskalo

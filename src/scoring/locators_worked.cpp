@@ -29,7 +29,7 @@ std::vector<std::string> SortedSquares(const ScoreState& score) {
 
 void PauseFullWindow(Context& ctx) {
     ctx.Con.Write(" >>>");
-    if (ctx.Keys.ReadKey() == 0) ctx.Keys.ReadKey();  // an extended key is used up whole
+    ctx.Keys.ReadWholeKey();
     ctx.Con.ClrScr();
 }
 

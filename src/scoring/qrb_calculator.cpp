@@ -16,11 +16,6 @@ constexpr int kLocatorWidth = 7;
 constexpr uint8_t kEscCode = 5;
 constexpr char kDegree = static_cast<char>(248);
 
-void WriteAt(Console& con, int x, int y, const std::string& text) {
-    con.GotoXY(x, y);
-    con.Write(text);
-}
-
 // One decimal, the hemisphere letter after it; trailing blanks wipe a longer
 // value left from the locator before.
 std::string Coordinate(double degrees, const char* negative, const char* positive) {
@@ -32,10 +27,10 @@ std::string Coordinate(double degrees, const char* negative, const char* positiv
 void ShowResult(Context& ctx, const GeoPosition& target) {
     const QrbResult r = QrbAndAzimuth(ctx.OwnPosition, target);
     Console& con = ctx.Con;
-    WriteAt(con, kValueColumn, 2, std::to_string(r.DistanceKm) + "    ");
-    WriteAt(con, kValueColumn, 3, PadNumber(std::lround(r.AzimuthDeg), 2) + kDegree + "   ");
-    WriteAt(con, kValueColumn, 4, Coordinate(target.Latitude, " S  ", " N  "));
-    WriteAt(con, kValueColumn, 5, Coordinate(target.Longitude, " W  ", " E  "));
+    con.WriteAt(kValueColumn, 2, std::to_string(r.DistanceKm) + "    ");
+    con.WriteAt(kValueColumn, 3, PadNumber(std::lround(r.AzimuthDeg), 2) + kDegree + "   ");
+    con.WriteAt(kValueColumn, 4, Coordinate(target.Latitude, " S  ", " N  "));
+    con.WriteAt(kValueColumn, 5, Coordinate(target.Longitude, " W  ", " E  "));
 }
 
 // Edits a locator until it is acceptable; false on Esc.
@@ -60,7 +55,7 @@ void QrbCalculator(Context& ctx) {
     ctx.Con.ClrScr();
     const char* labels[] = {"To LOC    -", "QRB (km)  -", "Azimuth   -", "Latitude  -",
                             "Longitude -"};
-    for (int row = 1; row <= 5; ++row) WriteAt(ctx.Con, 4, row, labels[row - 1]);
+    for (int row = 1; row <= 5; ++row) ctx.Con.WriteAt(4, row, labels[row - 1]);
     std::string text;
     while (AskLocator(ctx, text)) {
         ShowResult(ctx, LocatorToPosition(text));

@@ -25,35 +25,30 @@ const std::string kDoubleRule(17, static_cast<char>(205));                    //
 const std::string kThinRule = std::string(16, static_cast<char>(196)) + "-";  // ─…-
 const std::string kDashRule(17, '-');
 
-void WriteAt(Context& ctx, int column, int row, const std::string& text) {
-    ctx.Con.GotoXY(column, row);
-    ctx.Con.Write(text);
-}
-
 void DrawFixedLayout(Context& ctx) {
-    WriteAt(ctx, 2, 1, kDoubleRule);
-    WriteAt(ctx, 3, 2, std::string("BAND  - ") + BandTable(ctx.Log.CurrentBand).BandName);
-    WriteAt(ctx, 2, 3, kDoubleRule);
+    ctx.Con.WriteAt(2, 1, kDoubleRule);
+    ctx.Con.WriteAt(3, 2, std::string("BAND  - ") + BandTable(ctx.Log.CurrentBand).BandName);
+    ctx.Con.WriteAt(2, 3, kDoubleRule);
     // The locator sits over the rule; a long one is cut so it cannot wrap into the next row.
-    WriteAt(ctx, 7, 3, " " + ctx.Station.OwnLocator.substr(0, 11) + " ");
-    WriteAt(ctx, 3, 4, "MODE  QSOs  POI");
-    WriteAt(ctx, 2, 5, kDashRule);
+    ctx.Con.WriteAt(7, 3, " " + ctx.Station.OwnLocator.substr(0, 11) + " ");
+    ctx.Con.WriteAt(3, 4, "MODE  QSOs  POI");
+    ctx.Con.WriteAt(2, 5, kDashRule);
     for (int mode = 1; mode <= kModeCount; ++mode) {
         std::string name = ModeTable(mode).ModeName;
         name.erase(name.find_last_not_of(' ') + 1);
-        WriteAt(ctx, 3, mode + 5, name);
+        ctx.Con.WriteAt(3, mode + 5, name);
     }
-    WriteAt(ctx, 2, 10, kThinRule);
-    WriteAt(ctx, 3, 11, "TOTAL");
-    WriteAt(ctx, 2, 12, kDoubleRule);
-    WriteAt(ctx, 3, 13, "QSO/h");
-    WriteAt(ctx, 3, 14, "LOC WKD");
-    WriteAt(ctx, 3, 15, "BONUS");
-    WriteAt(ctx, 2, 16, kDoubleRule);
-    WriteAt(ctx, 3, 17, "ACTIVE WKD TIME");
-    WriteAt(ctx, 2, 19, kDoubleRule);
-    WriteAt(ctx, 3, 20, "DB SIZE");
-    WriteAt(ctx, 2, 21, kDoubleRule);
+    ctx.Con.WriteAt(2, 10, kThinRule);
+    ctx.Con.WriteAt(3, 11, "TOTAL");
+    ctx.Con.WriteAt(2, 12, kDoubleRule);
+    ctx.Con.WriteAt(3, 13, "QSO/h");
+    ctx.Con.WriteAt(3, 14, "LOC WKD");
+    ctx.Con.WriteAt(3, 15, "BONUS");
+    ctx.Con.WriteAt(2, 16, kDoubleRule);
+    ctx.Con.WriteAt(3, 17, "ACTIVE WKD TIME");
+    ctx.Con.WriteAt(2, 19, kDoubleRule);
+    ctx.Con.WriteAt(3, 20, "DB SIZE");
+    ctx.Con.WriteAt(2, 21, kDoubleRule);
 }
 
 // A value with one decimal in `width` places, halves rounded away from zero.
@@ -82,20 +77,20 @@ std::string ActiveTimeText(uint32_t activeTicks) {
 }
 
 void DrawValues(Context& ctx, uint32_t activeTicks) {
-    WriteAt(ctx, 3, 18, ActiveTimeText(activeTicks));
-    WriteAt(ctx, kValueColumn, 13, RateText(ctx, activeTicks));
-    WriteAt(ctx, kValueColumn, 20, PadNumber(ctx.Db.DbCount, 5));
+    ctx.Con.WriteAt(3, 18, ActiveTimeText(activeTicks));
+    ctx.Con.WriteAt(kValueColumn, 13, RateText(ctx, activeTicks));
+    ctx.Con.WriteAt(kValueColumn, 20, PadNumber(ctx.Db.DbCount, 5));
     for (int mode = 1; mode <= kModeCount; ++mode) {
         const ModeTotal& t = ctx.Score.ModeTotals.at(static_cast<size_t>(mode));
-        WriteAt(ctx, 7, mode + 5, PadNumber(t.Count, 4));
-        WriteAt(ctx, kValueColumn, mode + 5, PadNumber(t.Points, 5));
+        ctx.Con.WriteAt(7, mode + 5, PadNumber(t.Count, 4));
+        ctx.Con.WriteAt(kValueColumn, mode + 5, PadNumber(t.Points, 5));
     }
 }
 
 void DrawTotals(Context& ctx) {
-    WriteAt(ctx, kValueColumn, 14, PadNumber(ctx.Score.SquaresWorked, 5));
-    WriteAt(ctx, kValueColumn, 11, PadNumber(TotalPoints(ctx), 5));
-    WriteAt(ctx, kValueColumn, 15, PadNumber(TotalBonus(ctx), 5));
+    ctx.Con.WriteAt(kValueColumn, 14, PadNumber(ctx.Score.SquaresWorked, 5));
+    ctx.Con.WriteAt(kValueColumn, 11, PadNumber(TotalPoints(ctx), 5));
+    ctx.Con.WriteAt(kValueColumn, 15, PadNumber(TotalBonus(ctx), 5));
 }
 
 }  // namespace

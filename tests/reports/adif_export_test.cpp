@@ -19,15 +19,7 @@ using test::Station;
 
 const std::string kHeader = "Export from TESKALO ver 3.4\xE1 *** QA1AB *** 221226 <eoh>\r\n";
 
-const Qso kCwExample{.Call = "QQ1QQ",
-                     .Loc = "JO59JW",
-                     .Mode = "CW ",
-                     .Sent = "599",
-                     .Rcvd = "579",
-                     .Band = "144M",
-                     .Date = "170524",
-                     .Time = "1803"};
-
+using test::kCwExample;
 TEST(AdifExport, WritesTheHeaderAndFourLinesPerContact) {
     Station s;
     s.Load(2, {kCwExample});

@@ -13,15 +13,7 @@ namespace {
 using test::Qso;
 using test::Station;
 
-const Qso kCwExample{.Call = "QQ1QQ",
-                     .Loc = "JO59JW",
-                     .Points = 0,
-                     .Mode = "CW ",
-                     .Sent = "599",
-                     .Rcvd = "579",
-                     .Band = "144M",
-                     .Date = "170524",
-                     .Time = "1803"};
+using test::kCwExample;
 
 TEST(AsciiExport, LinesStandInFixedColumnsOfEightyEight) {
     const std::pair<Qso, std::string> cases[] = {

@@ -18,6 +18,16 @@ struct Qso {
     std::string Band = "144M", Date = "170524", Time = "1803";
 };
 
+// The CW contact of the export examples.
+inline const Qso kCwExample{.Call = "QQ1QQ",
+                            .Loc = "JO59JW",
+                            .Mode = "CW ",
+                            .Sent = "599",
+                            .Rcvd = "579",
+                            .Band = "144M",
+                            .Date = "170524",
+                            .Time = "1803"};
+
 inline QsoRecord MakeRecord(int number, const Qso& q) {
     QsoRecord r;
     r.Number = NumberText(number);
