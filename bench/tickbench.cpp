@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/context.h"
 #include "keyer/keyer_step.h"
+#include "model/context.h"
 
 namespace {
 

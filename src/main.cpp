@@ -5,21 +5,19 @@
 #include <optional>
 #include <string>
 
-#include "core/context.h"
-#include "core/entry_loop.h"
-#include "core/startup.h"
+#include "app/entry_loop.h"
+#include "app/startup.h"
 #include "keyer/key_port.h"
 #include "keyer/send_queue.h"
 #include "keyer/ticks.h"
+#include "model/context.h"
+#include "model/version.h"
 #include "platform/alsa_speaker.h"
 #include "platform/device_port_registers.h"
 #include "platform/runtime_error.h"
 #include "platform/terminal.h"
 
 namespace {
-
-// The version of the title line, "3.4" and a sharp s, written as UTF-8 for the terminal.
-constexpr const char* kVersion = "3.4\xC3\x9F";
 
 void PrintUsage() {
     std::puts(
@@ -106,7 +104,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (arg == "--version") {
-            std::printf("teskalo %s\n", kVersion);
+            std::printf("teskalo %s\n", teskalo::kVersionUtf8);
             return 0;
         }
         logName = CheckedLogName(arg);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/keyboard.h"
+#include "platform/pc_colour.h"
 
 namespace teskalo {
 
@@ -86,7 +87,7 @@ void DrawHelpPage(Console& con, int top) {
 }  // namespace
 
 void HelpScreen(Context& ctx) {
-    ctx.Con.TextBackground(1);
+    ctx.Con.TextBackground(colour::kBlue);
     ctx.Popups.OpenPopup(ctx.Con, 1, 1, kScreenColumns, kScreenRows, " H E L P ", 11, 12);
     int top = 0;  // help lines above the page
     for (;;) {

@@ -2,7 +2,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/context.h"
+#include "model/context.h"
 
 namespace teskalo {
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
-#include "commands/bottom_line.h"
-#include "commands/message_line.h"
-#include "core/field_editor.h"
-#include "core/log_window.h"
-#include "core/text_edit.h"
+#include "model/text_edit.h"
+#include "platform/pc_colour.h"
+#include "screen/bottom_line.h"
+#include "screen/cursor_shape.h"
+#include "screen/log_window.h"
+#include "screen/message_line.h"
+#include "screen/popup.h"
 
 namespace teskalo {
 
@@ -94,7 +96,7 @@ bool ListMatches(Context& ctx, const std::string& text, int& count) {
 }
 
 std::string AskSearchText(Context& ctx) {
-    ctx.Con.TextBackground(1);
+    ctx.Con.TextBackground(colour::kBlue);
     ctx.Popups.OpenPopup(ctx.Con, 50, 2, 75, 4, " SEARCH DBASE ", 11, 12);
     ctx.Con.ClrScr();
     ctx.Con.GotoXY(3, 1);
@@ -192,13 +194,13 @@ void LookupCall(Context& ctx, const std::string& call, bool partialCheck) {
     db.LookedUpCall = padded;
     // Written over the check window that the duplicate check has just drawn.
     ctx.Con.Window(1, 19, 56, 25);
-    ctx.Con.TextBackground(4);
+    ctx.Con.TextBackground(colour::kRed);
     for (int i = 0; i < db.DbCount && i < static_cast<int>(db.Entries.size()); ++i) {
         const std::string& entry = db.Entries[static_cast<size_t>(i)];
         if (entry.find(padded) != std::string::npos)
             NoteFoundLocator(ctx, EntryLocator(entry), partialCheck);
     }
-    ctx.Con.TextColor(15);
+    ctx.Con.TextColor(colour::kWhite);
     SelectLogWindow(ctx);
 }
 
@@ -244,7 +246,7 @@ void SearchDatabase(Context& ctx) {
     if (completed) ctx.Keys.ReadWholeKey();
     ctx.Popups.ClosePopup(ctx.Con);
     RestoreCursorShape(ctx);
-    ctx.Con.TextBackground(2);
+    ctx.Con.TextBackground(colour::kGreen);
 }
 
 }  // namespace teskalo

@@ -1,7 +1,7 @@
 #include "database/dbase_command.h"
 
-#include "commands/header_status.h"
 #include "database/call_loc_database.h"
+#include "screen/header_status.h"
 
 namespace teskalo {
 

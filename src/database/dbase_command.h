@@ -1,5 +1,5 @@
 #pragma once
-#include "core/context.h"
+#include "model/context.h"
 
 namespace teskalo {
 // The DBASE command: toggles DbaseOn. Switching off saves CALL_LOC.DAT and

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "core/field_editor.h"
-#include "core/log_window.h"
-#include "core/text_edit.h"
+#include "model/text_edit.h"
+#include "platform/pc_colour.h"
+#include "screen/cursor_shape.h"
+#include "screen/log_window.h"
 
 namespace teskalo {
 
@@ -16,7 +17,7 @@ inline constexpr uint8_t kTriangle = 17;
 std::string AskLogSearchText(Context& ctx) {
     ctx.Popups.OpenPopup(ctx.Con, 22, 22, 50, 24, " SEARCH IN THE LOG ", 11, 12);
     ctx.Con.ClrScr();
-    ctx.Con.TextColor(15);
+    ctx.Con.TextColor(colour::kWhite);
     ctx.Con.GotoXY(3, 1);
     std::string text = ctx.Con.ReadLine(ctx.Keys, static_cast<int>(kSearchLength));
     for (char& c : text) c = static_cast<char>(UpperLetter(static_cast<unsigned char>(c)));
@@ -53,9 +54,9 @@ bool MatchesSearch(Context& ctx, int slot, const std::string& text) {
                        r.Loc.Str().find(text) != std::string::npos;
     if (!match) return false;
     ctx.Con.GotoXY(logcol::kCall + static_cast<int>(r.Call.Size()), ctx.Log.CurrentRow);
-    ctx.Con.TextColor(13);
+    ctx.Con.TextColor(colour::kLightMagenta);
     ctx.Con.WriteChar(kTriangle);
-    ctx.Con.TextColor(15);
+    ctx.Con.TextColor(colour::kWhite);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "core/context.h"
+#include "model/context.h"
 
 namespace teskalo {
 // The Alt-S search: asks for up to 12 characters, then steps the log window

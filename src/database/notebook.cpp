@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "commands/bottom_line.h"
-#include "core/field_editor.h"
-#include "scoring/locator.h"
+#include "model/locator.h"
+#include "platform/pc_colour.h"
+#include "screen/bottom_line.h"
+#include "screen/form_field_editor.h"
+#include "screen/popup.h"
 
 namespace teskalo {
 
@@ -73,7 +75,7 @@ void OpenHelp(Context& ctx) {
 }
 
 void OpenNotebookWindow(Context& ctx) {
-    ctx.Con.TextBackground(1);
+    ctx.Con.TextBackground(colour::kBlue);
     const std::string bar = "\xCD";
     auto bars = [&bar](int n) {
         std::string s;
@@ -122,7 +124,7 @@ void CopyToLog(Context& ctx) {
 void CloseNotebook(Context& ctx) {
     ctx.Popups.ClosePopup(ctx.Con);
     ctx.Popups.ClosePopup(ctx.Con);
-    ctx.Con.TextBackground(2);
+    ctx.Con.TextBackground(colour::kGreen);
 }
 
 // The field after Enter (code 0) or Tab (code 1), with the work Enter does on the way.

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "core/context.h"
+#include "model/context.h"
 
 namespace teskalo {
 // The Alt-N notebook of stations to work: 300 lines of call, locator, QRB and

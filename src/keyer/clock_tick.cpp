@@ -1,6 +1,7 @@
 #include <array>
 
 #include "keyer/keyer_step.h"
+#include "platform/tick_rate.h"
 #include "screen/clock_text.h"
 
 namespace teskalo {
@@ -37,7 +38,7 @@ void ClockTick(Context& ctx) {
     if (k.CqLoopEnabled && !k.CqLoopPaused) ++k.CqTimer;
     if (k.ActiveTimeCounting) ++k.ActiveWorkedTime;
     if (k.CqTimer > k.CqDelay && k.CwSendQueue.Empty() && !k.CqLoopPaused) StartCqRepetition(ctx);
-    if (k.ClockDisplayDivider > 5) {
+    if (k.ClockDisplayDivider >= kClockTicksPerDisplay) {
         ShowClock(ctx);
         k.ClockDisplayDivider = 0;
     }

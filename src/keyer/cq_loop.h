@@ -1,10 +1,14 @@
 #pragma once
 #include <string>
 
-#include "core/context.h"
+#include "model/context.h"
 
 namespace teskalo {
-// The CQCQ command: toggles the CQ loop, sets its pause from `seconds` (the
-// characters after "CQCQ"), and shows the state behind "F1 LOOP   :  ".
-void ToggleCqLoop(Context& ctx, const std::string& seconds);
+struct CqLoopState {
+    bool On = false;
+    long PauseSeconds = 0;  // the pause rounded to whole seconds
+};
+// The CQCQ command: toggles the CQ loop and sets its pause from `seconds` (the
+// characters after "CQCQ"); returns the new state for the header.
+CqLoopState ToggleCqLoop(Context& ctx, const std::string& seconds);
 }  // namespace teskalo

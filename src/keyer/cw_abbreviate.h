@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "core/context.h"
-#include "core/pstring.h"
+#include "model/context.h"
+#include "model/pstring.h"
 
 namespace teskalo {
 

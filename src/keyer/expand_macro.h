@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "core/context.h"
+#include "model/context.h"
 
 namespace teskalo {
 

@@ -4,12 +4,14 @@
 
 #include "keyer/cw_abbreviate.h"
 #include "keyer/send_queue.h"
-#include "keyer/text_services.h"
+#include "model/text_services.h"
+#include "platform/key_codes.h"
 
 namespace teskalo {
 namespace {
 
-constexpr uint8_t kF1 = 0x3B, kF10 = 0x44, kInsert = 0x52;
+using namespace key;
+
 constexpr int kDupeText = 9;  // F9 also answers a duplicate
 
 const std::string& Message(const Context& ctx, int n) {

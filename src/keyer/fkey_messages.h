@@ -1,10 +1,10 @@
 #pragma once
 // The stored CW messages F1..F10, the exchange (Insert), the dupe notice and
-// the Shift-F message editor.
+// the CQ call.
 
 #include <cstdint>
 
-#include "core/context.h"
+#include "model/context.h"
 
 namespace teskalo {
 
@@ -13,12 +13,7 @@ namespace teskalo {
 // (re)starts the loop, F2..F10 follow what is queued, Insert replaces the
 // queue with the exchange (or the dupe text when DupeFlag is set).
 void SendFKey(Context& ctx, uint8_t key);
-// key: the scan code of Shift-F1..Shift-F10 (54h..5Dh). Asks for a new text in
-// popups; an empty answer leaves the message as it was.
-void EditFKey(Context& ctx, uint8_t key);
 // The alert of a dupe found while the keyer is sending; nothing when idle.
 void DupeNotice(Context& ctx);
-// Opens the macro help popup; the caller closes it.
-void ShowMacroHelp(Context& ctx);
 
 }  // namespace teskalo

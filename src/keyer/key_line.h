@@ -4,7 +4,7 @@
 // StopSending call the two releases. With no driver installed all four do
 // nothing. Every call is made with the ticks held off.
 
-#include "core/context.h"
+#include "model/context.h"
 #include "platform/port_registers.h"
 
 namespace teskalo {

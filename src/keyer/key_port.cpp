@@ -1,6 +1,5 @@
 #include "keyer/key_port.h"
 
-#include "commands/bottom_line.h"
 #include "keyer/key_line.h"
 
 namespace teskalo {
@@ -78,9 +77,11 @@ std::string SelectLpt(Context& ctx, int n) {
     return error;
 }
 
-void ReportOpenFailure(Context& ctx, const std::string& error) {
-    if (error.empty()) return;
-    BottomLineMessage(ctx, (ctx.Ports.PortName + " " + error).substr(0, kMessageWidth));
+PortSelection Selected(const Context& ctx, const std::string& error) {
+    PortSelection result{true, ctx.Ports.PortName, ""};
+    if (!error.empty())
+        result.OpenFailure = (ctx.Ports.PortName + " " + error).substr(0, kMessageWidth);
+    return result;
 }
 
 void ClearBits(Context& ctx, std::initializer_list<int> bits) {
@@ -107,50 +108,39 @@ std::string PortNameForRegister(const PortSlots& slots, uint16_t reg) {
     return name;
 }
 
-std::string SelectPortByRegister(Context& ctx) {
+PortSelection SelectPortByRegister(Context& ctx) {
     std::string error;
-    {
-        TickGuard guard(ctx.TickMutex);
-        const PortSlots& s = ctx.Ports.Slots;
-        uint16_t reg = Reg(ctx);
-        ctx.Ports.PortName.clear();
-        for (int i = 1; i <= 4; ++i)
-            if (ComExists(s, i) && reg == s.ComBase[i - 1] + kSerialRegisterOffset)
-                error = SelectCom(ctx, i);
-        for (int i = 1; i <= 4; ++i)
-            if (LptExists(s, i) && reg == s.LptBase[i - 1] + kParallelRegisterOffset)
-                error = SelectLpt(ctx, i);
-        if (ctx.Ports.PortName.empty()) UninstallPort(ctx);
-    }
-    ReportOpenFailure(ctx, error);
-    return ctx.Ports.PortName;
+    TickGuard guard(ctx.TickMutex);
+    const PortSlots& s = ctx.Ports.Slots;
+    uint16_t reg = Reg(ctx);
+    ctx.Ports.PortName.clear();
+    for (int i = 1; i <= 4; ++i)
+        if (ComExists(s, i) && reg == s.ComBase[i - 1] + kSerialRegisterOffset)
+            error = SelectCom(ctx, i);
+    for (int i = 1; i <= 4; ++i)
+        if (LptExists(s, i) && reg == s.LptBase[i - 1] + kParallelRegisterOffset)
+            error = SelectLpt(ctx, i);
+    if (ctx.Ports.PortName.empty()) UninstallPort(ctx);
+    PortSelection result = Selected(ctx, error);
+    result.Exists = !result.Name.empty();
+    return result;
 }
 
-bool SelectSerialPort(Context& ctx, int n) {
-    std::string error;
-    {
-        TickGuard guard(ctx.TickMutex);
-        PortKind kind = CurrentKind(ctx);
-        if (kind == PortKind::Serial) ClearBits(ctx, {kOut2Bit, kDtrBit});
-        if (kind == PortKind::Parallel) ClearBits(ctx, {kStrobeBit});  // its key line stays up
-        if (!ComExists(ctx.Ports.Slots, n)) return false;
-        error = SelectCom(ctx, n);
-    }
-    ReportOpenFailure(ctx, error);
-    return true;
+PortSelection SelectSerialPort(Context& ctx, int n) {
+    TickGuard guard(ctx.TickMutex);
+    PortKind kind = CurrentKind(ctx);
+    if (kind == PortKind::Serial) ClearBits(ctx, {kOut2Bit, kDtrBit});
+    if (kind == PortKind::Parallel) ClearBits(ctx, {kStrobeBit});  // its key line stays up
+    if (!ComExists(ctx.Ports.Slots, n)) return {false, ctx.Ports.PortName, ""};
+    return Selected(ctx, SelectCom(ctx, n));
 }
 
-bool SelectParallelPort(Context& ctx, int n) {
-    std::string error;
-    {
-        TickGuard guard(ctx.TickMutex);
-        // Bits 0 and 1: DTR and RTS of a serial port, strobe and auto feed of a parallel one.
-        if (CurrentKind(ctx) != PortKind::None) ClearBits(ctx, {0, 1});
-        if (!LptExists(ctx.Ports.Slots, n)) return false;
-        error = SelectLpt(ctx, n);
-    }
-    ReportOpenFailure(ctx, error);
-    return true;
+PortSelection SelectParallelPort(Context& ctx, int n) {
+    TickGuard guard(ctx.TickMutex);
+    // Bits 0 and 1: DTR and RTS of a serial port, strobe and auto feed of a parallel one.
+    if (CurrentKind(ctx) != PortKind::None) ClearBits(ctx, {0, 1});
+    if (!LptExists(ctx.Ports.Slots, n)) return {false, ctx.Ports.PortName, ""};
+    return Selected(ctx, SelectLpt(ctx, n));
 }
 
 bool SelectedPortIsSerial(Context& ctx) {

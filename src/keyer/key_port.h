@@ -5,20 +5,28 @@
 
 #include <string>
 
-#include "core/context.h"
+#include "model/context.h"
 
 namespace teskalo {
 
+// What a port selection did. Exists is false when the machine has no such
+// port (the port in use is given up but kept); OpenFailure is the text for the
+// bottom line ("COM2 " and the reason) when the device could not be opened:
+// the port is selected then and its key stays up.
+struct PortSelection {
+    bool Exists = false;
+    std::string Name;  // PortName afterwards
+    std::string OpenFailure;
+};
+
 // The port whose register matches KeyPortRegister ("COM1" ... "LPT3"), or empty.
 std::string PortNameForRegister(const PortSlots& slots, uint16_t keyPortRegister);
-// Selects the port that matches KeyPortRegister and returns its PortName; with
-// no match no driver is installed and the name is empty.
-std::string SelectPortByRegister(Context& ctx);
-// COMn / LPTn, n from 1: false (the current port given up but kept) when the
-// port does not exist. A device that cannot be opened is reported on the
-// bottom line; the port is selected and its key stays up.
-bool SelectSerialPort(Context& ctx, int n);
-bool SelectParallelPort(Context& ctx, int n);
+// Selects the port that matches KeyPortRegister; with no match no driver is
+// installed and the name is empty.
+PortSelection SelectPortByRegister(Context& ctx);
+// COMn / LPTn, n from 1.
+PortSelection SelectSerialPort(Context& ctx, int n);
+PortSelection SelectParallelPort(Context& ctx, int n);
 bool SelectedPortIsSerial(Context& ctx);
 // Toggles RTS of a serial key port and returns true when RTS is now set;
 // with a parallel port (or none) nothing changes and false is returned.

@@ -4,6 +4,7 @@
 #include "keyer/expand_macro.h"
 #include "keyer/key_line.h"
 #include "keyer/morse_table.h"
+#include "platform/tick_rate.h"
 
 namespace teskalo {
 namespace {
@@ -86,7 +87,7 @@ void KeyerStep(Context& ctx) {
 void KeyerTick(Context& ctx) {
     KeyerState& k = ctx.Keyer;
     ++k.TickDivider;
-    if (k.TickDivider < 11) return KeyerStep(ctx);
+    if (k.TickDivider < kKeyerTicksPerClockTick) return KeyerStep(ctx);
     k.TickDivider = 0;
     ClockTick(ctx);
 }

@@ -2,7 +2,7 @@
 // The Morse sequencer and the clock tick, both run on the tick with the
 // ticks' guard held. Neither allocates nor touches the terminal.
 
-#include "core/context.h"
+#include "model/context.h"
 
 namespace teskalo {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "core/context.h"
+#include "model/context.h"
 
 namespace teskalo {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/context.h"
+#include "model/context.h"
 
 namespace teskalo {
 // Resets the keyer's tick state, recomputes the timing from CwSpeed and starts

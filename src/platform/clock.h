@@ -23,9 +23,6 @@ struct CivilDate {
     int Year = 1970, Month = 1, Day = 1;
 };
 
-// Timer ticks since midnight at the PC rate of 1193182/65536 = 18.2065 per second.
-inline constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
-
 class ProgramClock {
   public:
     explicit ProgramClock(TimeSource& source) : source_(source) {}
@@ -57,3 +54,4 @@ int64_t DaysFromCivil(int year, int month, int day);
 CivilDate CivilFromDays(int64_t days);
 
 }  // namespace teskalo
+#include "platform/tick_rate.h"

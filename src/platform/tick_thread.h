@@ -12,9 +12,6 @@
 
 namespace teskalo {
 
-inline constexpr int64_t kTimerHz = 1193182;
-inline constexpr int64_t kTimerDivisor = 5957;
-
 // Lateness of each tick behind its deadline, in nanoseconds, for measurements.
 // The buffer is sized before the thread starts; ticks beyond it are not noted.
 struct LatenessLog {
@@ -52,3 +49,4 @@ class TickThread {
 };
 
 }  // namespace teskalo
+#include "platform/tick_rate.h"

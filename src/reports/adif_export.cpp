@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/band_table.h"
+#include "model/band_table.h"
 #include "reports/report_format.h"
 #include "screen/clock_text.h"
 
@@ -35,7 +35,7 @@ std::string AdifRecordLines(const QsoRecord& r) {
 }
 
 std::string AdifHeaderLine(Context& ctx) {
-    return std::string("Export from TESKALO ver ") + kFileVersion + " *** " + ctx.Station.OwnCall +
+    return std::string("Export from TESKALO ver ") + kVersion + " *** " + ctx.Station.OwnCall +
            " *** " + RtcDateText(ctx.Clock) + " <eoh>\r\n";
 }
 

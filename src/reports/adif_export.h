@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/context.h"
+#include "model/context.h"
 
 namespace teskalo {
 

@@ -1,8 +1,8 @@
 #include "reports/ascii_export.h"
 
-#include "commands/message_line.h"
-#include "core/band_table.h"
+#include "model/band_table.h"
 #include "reports/report_format.h"
+#include "screen/message_line.h"
 
 namespace teskalo {
 

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/band_table.h"
-#include "core/log_window.h"
+#include "model/band_table.h"
+#include "platform/pc_colour.h"
 #include "reports/report_format.h"
 #include "scoring/statistics.h"
+#include "screen/log_window.h"
 
 namespace teskalo {
 
@@ -84,7 +85,7 @@ std::vector<std::string> HeadLines(const Context& ctx, uint32_t workedTicks) {
         Rule('-', 72),
         "    RX/TX  :  " + rep.TxRx,
         "    ANT    :  " + rep.Antenna,
-        std::string("    SOFT   :   TESKALO ver ") + kFileVersion,
+        std::string("    SOFT   :   TESKALO ver ") + kVersion,
         Rule('=', 72),
         "",
         "    LOCATORS WKD :",
@@ -167,7 +168,7 @@ void ReportDialog(Context& ctx) {
                          std::string(" REPORT LOG ") + BandTable(ctx.Log.CurrentBand).BandName, 10,
                          11);
     con.ClrScr();
-    con.TextColor(15);
+    con.TextColor(colour::kWhite);
     const auto label = [&con](int x, int y, const char* text) {
         con.GotoXY(x, y);
         con.Write(text);

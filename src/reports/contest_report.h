@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/context.h"
+#include "model/context.h"
 #include "scoring/directions_worked.h"
 
 namespace teskalo {

@@ -3,10 +3,11 @@
 #include <cctype>
 #include <vector>
 
-#include "core/band_table.h"
-#include "core/log_window.h"
+#include "model/band_table.h"
+#include "platform/pc_colour.h"
 #include "reports/report_format.h"
 #include "scoring/statistics.h"
+#include "screen/log_window.h"
 
 namespace teskalo {
 
@@ -56,7 +57,7 @@ std::vector<std::string> CoverSheet(Context& ctx) {
     out.push_back("       ================");
     out.push_back("       TX/RX    : " + rep.TxRx);
     out.push_back("       A N T    : " + rep.Antenna);
-    out.push_back(std::string("       SOFTWARE : TESKALO ver ") + kFileVersion);
+    out.push_back(std::string("       SOFTWARE : TESKALO ver ") + kVersion);
     AddEmpty(out, 2);
     out.push_back("       NR OF QSO        :  " + std::to_string(ctx.Log.NextQso - 1));
     out.push_back("       TOTAL LOC WKD    :  " + std::to_string(ctx.Score.SquaresWorked));
@@ -118,13 +119,13 @@ void PrintDialog(Context& ctx) {
         std::string(" CONTEST  LOG  PRINTING ") + BandTable(ctx.Log.CurrentBand).BandName + " ", 10,
         11);
     con.ClrScr();
-    con.TextColor(15);
+    con.TextColor(colour::kWhite);
     con.WriteAt(5, 2, "CONTEST NAME :");
     con.WriteAt(5, 3, "RIG DESCRIPTION");
     con.WriteAt(5, 4, "TX/RX     :");
     con.WriteAt(5, 5, "A N T     :");
     con.WriteAt(5, 6, "POWER (W) :");
-    con.TextColor(1);
+    con.TextColor(colour::kBlue);
     con.GotoXY(1, 8);
     for (const char* line :
          {"   This is to certify that in the contest",
@@ -138,7 +139,7 @@ void PrintDialog(Context& ctx) {
     rep.TxRx = ReadAt(ctx, 21, 4, kDialogTextLength);
     rep.Antenna = ReadAt(ctx, 21, 5, kDialogTextLength);
     rep.PowerText = ReadAt(ctx, 21, 6, kPowerTextLength);
-    con.TextColor(15);
+    con.TextColor(colour::kWhite);
     con.WriteAt(5, 13, "Lines  /  page     :       (range 30 - 70)");
     rep.LinesPerPage = AskLinesPerPage(ctx);
     ctx.Popups.ClosePopup(con);

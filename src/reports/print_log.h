@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/context.h"
+#include "model/context.h"
 
 namespace teskalo {
 

@@ -1,11 +1,11 @@
 #include "reports/report_commands.h"
 
-#include "commands/message_line.h"
-#include "core/band_table.h"
+#include "model/band_table.h"
 #include "reports/adif_export.h"
 #include "reports/ascii_export.h"
 #include "reports/contest_report.h"
 #include "reports/print_log.h"
+#include "screen/message_line.h"
 
 namespace teskalo {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/context.h"
+#include "model/context.h"
 
 namespace teskalo {
 // The REPORT, PRINTLOG, ASCII and ADIF commands: each asks what it needs,

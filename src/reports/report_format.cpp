@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/band_log.h"
-#include "core/band_table.h"
+#include "database/band_log.h"
+#include "model/band_table.h"
 #include "platform/runtime_error.h"
 
 namespace teskalo {

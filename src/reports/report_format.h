@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/context.h"
-#include "keyer/text_services.h"
+#include "model/context.h"
+#include "model/text_services.h"
+#include "model/version.h"
 
 namespace teskalo {
 
 // The version as the files carry it; the last byte is the CP437 sharp s (225).
-inline constexpr char kFileVersion[] = "3.4\xE1";
 
 // The text filled with blanks up to `width` (longer texts stay as they are).
 std::string PadRight(std::string text, size_t width);

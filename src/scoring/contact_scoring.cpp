@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <string>
 
-#include "commands/bottom_line.h"
-#include "core/band_table.h"
-#include "core/log_window.h"
+#include "model/band_table.h"
+#include "model/locator.h"
 #include "platform/console.h"
-#include "scoring/locator.h"
 #include "scoring/scoring.h"
+#include "screen/bottom_line.h"
+#include "screen/log_window.h"
 
 namespace teskalo {
 

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/field_editor.h"
+#include "platform/pc_colour.h"
+#include "screen/cursor_shape.h"
 
 namespace teskalo {
 
@@ -60,7 +61,7 @@ DirectionCounts CountDirections(const Context& ctx) {
 
 void ShowDirections(Context& ctx, const DirectionCounts& counts) {
     Console& con = ctx.Con;
-    con.TextBackground(7);
+    con.TextBackground(colour::kLightGray);
     ctx.Popups.OpenPopup(con, 10, 2, 70, 24, " ALL DIRECTIONS WKD ", 10, 11);
     con.ClrScr();
     con.WriteAt(26, 5, "N O R T H");
@@ -68,14 +69,14 @@ void ShowDirections(Context& ctx, const DirectionCounts& counts) {
     WriteDown(con, 43, 7, "E A S T");
     WriteDown(con, 17, 7, "W E S T");
     DrawSingleBox(ctx, 14, 4, 46, 16, 1);
-    con.TextColor(0);
+    con.TextColor(colour::kBlack);
     con.WriteAt(30, 10, "* " + ctx.Station.OwnLocator);
     for (size_t i = 0; i < counts.size(); ++i)
         con.WriteAt(kCountPlace[i].X, kCountPlace[i].Y, std::to_string(counts[i]));
     ctx.Keys.ReadWholeKey();
     ctx.Popups.ClosePopup(con);
-    con.TextBackground(2);
-    con.TextColor(15);
+    con.TextBackground(colour::kGreen);
+    con.TextColor(colour::kWhite);
     RestoreCursorShape(ctx);
 }
 

@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/context.h"
+#include "model/context.h"
 
 namespace teskalo {
 

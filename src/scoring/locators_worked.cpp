@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/log_window.h"
+#include "platform/pc_colour.h"
+#include "screen/log_window.h"
 
 namespace teskalo {
 
@@ -47,9 +48,9 @@ int SquareSortKey(std::string_view square) {
 void ListWorkedSquares(Context& ctx) {
     Console& con = ctx.Con;
     con.Window(1, 19, 60, 25);
-    con.TextBackground(1);
+    con.TextBackground(colour::kBlue);
     con.ClrScr();
-    con.TextColor(15);
+    con.TextColor(colour::kWhite);
     const std::vector<std::string> squares = SortedSquares(ctx.Score);
     for (size_t i = 0; i < squares.size(); ++i) {
         if (i > 0 && i % kSquaresPerPage == 0) PauseFullWindow(ctx);

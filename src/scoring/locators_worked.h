@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "core/context.h"
+#include "model/context.h"
 
 namespace teskalo {
 // The order of the LOC list: 1000, 100, 10 and 1 times the character codes of

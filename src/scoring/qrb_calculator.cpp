@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/field_editor.h"
+#include "platform/pc_colour.h"
+#include "screen/form_field_editor.h"
 
 namespace teskalo {
 
@@ -50,7 +51,7 @@ void WaitForKey(Context& ctx) {
 }  // namespace
 
 void QrbCalculator(Context& ctx) {
-    ctx.Con.TextBackground(5);
+    ctx.Con.TextBackground(colour::kMagenta);
     ctx.Popups.OpenPopup(ctx.Con, 48, 2, 77, 8, " from " + ctx.Station.OwnLocator + " ", 11, 12);
     ctx.Con.ClrScr();
     const char* labels[] = {"To LOC    -", "QRB (km)  -", "Azimuth   -", "Latitude  -",
@@ -62,7 +63,7 @@ void QrbCalculator(Context& ctx) {
         WaitForKey(ctx);
     }
     ctx.Popups.ClosePopup(ctx.Con);
-    ctx.Con.TextBackground(2);
+    ctx.Con.TextBackground(colour::kGreen);
 }
 
 }  // namespace teskalo

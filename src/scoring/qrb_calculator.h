@@ -1,5 +1,5 @@
 #pragma once
-#include "core/context.h"
+#include "model/context.h"
 
 namespace teskalo {
 // The QRB command: a popup that asks for locators one after another and shows

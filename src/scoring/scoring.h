@@ -2,16 +2,26 @@
 // Points, the new-square bonus, the duplicate check and the per-band totals.
 
 #include <string>
+#include <vector>
 
-#include "core/context.h"
+#include "model/context.h"
 
 namespace teskalo {
 
 std::string NormaliseCall(const std::string& call);
-// True when an earlier contact is a dupe; fills the check window. `alert` false
-// for Alt-P (no DupeNotice).
-bool CheckDuplicate(Context& ctx, const std::string& call, const std::string& bandLabel,
-                    bool alert = true);
+// The earlier contacts a call matches: every dupe (the same normalised call on
+// the band), and, until the first dupe, the calls that contain the text.
+struct DupeCheck {
+    struct Line {
+        int Slot = 0;
+        bool Dupe = false;
+    };
+    bool Dupe = false;
+    std::vector<Line> Lines;  // in log order
+};
+DupeCheck FindDuplicates(const Context& ctx, const std::string& call, const std::string& bandLabel);
+// A contact as the check window lists it.
+std::string CheckLineText(const QsoRecord& r);
 bool AddNewSquare(Context& ctx, const std::string& square);
 // Returns false when the locator is refused (the caller empties the field).
 bool ScoreContact(Context& ctx, QsoRecord& contact);

@@ -5,15 +5,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/band_table.h"
+#include "model/band_table.h"
 #include "platform/console.h"
+#include "platform/pc_colour.h"
 
 namespace teskalo {
 
 namespace {
 
-constexpr int kCyan = 3;
-constexpr int kWhite = 15;
 constexpr uint8_t kHighlightMask = 0x50;  // cyan background becomes brown
 constexpr uint32_t kTicksPerHour = 65535;
 // Ticks per minute as the panel has always counted them (not 65535 / 60), so
@@ -140,15 +139,15 @@ void DrawStatistics(Context& ctx) {
         activeTicks = ctx.Keyer.ActiveWorkedTime;
     }
     ctx.Con.Window(62, 2, 80, 22);
-    ctx.Con.TextBackground(kCyan);
+    ctx.Con.TextBackground(colour::kCyan);
     ctx.Con.ClrScr();
-    ctx.Con.TextColor(kWhite);
+    ctx.Con.TextColor(colour::kWhite);
     DrawFixedLayout(ctx);
     DrawValues(ctx, activeTicks);
     HighlightCells(ctx, 2, ctx.Log.CurrentMode + 5, 17, kHighlightMask);
     DrawTotals(ctx);
     ctx.Con.Window(2, 10, 60, 17);
-    ctx.Con.TextBackground(2);
+    ctx.Con.TextBackground(colour::kGreen);
 }
 
 }  // namespace teskalo

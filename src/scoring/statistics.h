@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/context.h"
+#include "model/context.h"
 
 namespace teskalo {
 

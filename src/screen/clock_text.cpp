@@ -1,12 +1,13 @@
 #include "screen/clock_text.h"
 
+#include "platform/tick_rate.h"
+
 namespace teskalo {
 
 namespace {
 
 constexpr uint32_t kTicksPerHour = 65535;
 constexpr uint32_t kTicksPerMinute = 1092;
-constexpr double kTicksPerSecondText = 18.21;
 
 struct TimeOfDay {
     int Hour, Minute, Second;

@@ -5,43 +5,16 @@
 // below shows a single frame while another is open.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "model/popup_stack.h"
 #include "platform/console.h"
 
 namespace teskalo {
 
-struct WindowState {
-    WindowRect Window;
-    int CursorX = 1, CursorY = 1;
-    uint8_t Attr = 7;
-};
-
 inline constexpr char kSingleFrame[] = "\xDA\xC4\xBF\xB3\xB3\xC0\xC4\xD9";  // ┌─┐││└─┘
 inline constexpr char kDoubleFrame[] = "\xC9\xCD\xBB\xBA\xBA\xC8\xCD\xBC";  // ╔═╗║║╚═╝
-
-struct PopupWindow {
-    WindowState Caller;  // the caller's window at the moment of opening
-    std::string Title;   // cut to 63 characters
-    uint8_t TitleAttr = 0;
-    uint8_t FrameAttr = 0;
-    std::vector<Cell> Saved;  // the whole rectangle, frame included, row by row
-};
-
-class PopupStack {
-  public:
-    // Opens a popup on the screen rectangle; the current window becomes its interior.
-    void OpenPopup(Console& console, int left, int top, int right, int bottom,
-                   const std::string& title, uint8_t titleAttr, uint8_t frameAttr);
-    // Closes the top popup and restores the screen and the caller's window; no-op when empty.
-    void ClosePopup(Console& console);
-    size_t Depth() const { return stack_.size(); }
-
-  private:
-    std::vector<std::unique_ptr<PopupWindow>> stack_;
-};
 
 WindowState SaveWindowState(const Console& console);
 void RestoreWindowState(Console& console, const WindowState& state);

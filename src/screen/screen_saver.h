@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "core/context.h"
+#include "model/context.h"
 
 namespace teskalo {
 // Runs until a key is pressed; the key stays waiting for the caller.

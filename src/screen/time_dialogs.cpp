@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "core/field_editor.h"
 #include "screen/clock_text.h"
+#include "screen/form_field_editor.h"
 
 namespace teskalo {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/context.h"
+#include "model/context.h"
 
 namespace teskalo {
 // The " GMT OK? " confirmation of the program's clock.

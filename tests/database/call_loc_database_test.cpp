@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/band_log.h"
-#include "core/entry_loop.h"
-#include "core/startup.h"
+#include "app/entry_loop.h"
+#include "app/startup.h"
+#include "database/band_log.h"
 #include "database/dbase_command.h"
 #include "platform/runtime_error.h"
 #include "support/harness.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/entry_loop.h"
-#include "core/startup.h"
+#include "app/entry_loop.h"
+#include "app/startup.h"
 #include "platform/runtime_error.h"
 #include "support/harness.h"
 #include "support/running_station.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/band_log.h"
+#include "database/band_log.h"
 #include "support/harness.h"
 
 namespace teskalo {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/keyer_display.h"
 #include "keyer/fkey_messages.h"
 #include "message_fixture.h"
 
@@ -28,7 +29,7 @@ TEST_F(CqLoopTest, TheCommandSetsThePauseAndShowsTheState) {
     for (const Case& c : cases) {
         H.Screen.Fill(Cell{});
         K().CqLoopPaused = true;
-        ToggleCqLoop(Ctx(), c.Argument);
+        ShowCqLoopState(Ctx(), ToggleCqLoop(Ctx(), c.Argument));
         EXPECT_TRUE(K().CqLoopEnabled) << c.Argument;
         EXPECT_FALSE(K().CqLoopPaused);
         EXPECT_EQ(K().CqDelay, c.Delay) << c.Argument;
@@ -36,7 +37,7 @@ TEST_F(CqLoopTest, TheCommandSetsThePauseAndShowsTheState) {
         EXPECT_EQ(LoopState(H), c.Shown) << c.Argument;
         EXPECT_EQ(H.AttrAt(47, 8), 4 * 16 + 15);
 
-        ToggleCqLoop(Ctx(), c.Argument);  // and off again
+        ShowCqLoopState(Ctx(), ToggleCqLoop(Ctx(), c.Argument));  // and off again
         EXPECT_FALSE(K().CqLoopEnabled);
         EXPECT_EQ(K().CqTimer, c.Delay - 5);
         EXPECT_EQ(LoopState(H), "OFF       ");

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "app/cw_keyboard_mode.h"
+#include "app/keyer_display.h"
 #include "keyer/cw_timing.h"
 #include "message_fixture.h"
 
 namespace teskalo::test {
 namespace {
 
-constexpr uint8_t kCtrlF2 = key::kCtrlF1 + 1, kCtrlF3 = key::kCtrlF1 + 2;
+using key::kCtrlF2;
+using key::kCtrlF3;
 
 using CwControlsTest = MessageFixture;
 
@@ -30,7 +33,7 @@ TEST_F(CwControlsTest, SpeedKeysStepWithinTheLimitsAndShowInTheHeader) {
         H.Keys.Type("XY");  // type-ahead, discarded by the recomputation
         Ctx().Con.Window(2, 10, 60, 17);
         Ctx().Con.GotoXY(14, 3);
-        CwControlKey(Ctx(), c.Key, true);
+        ShowCwControlChange(Ctx(), CwControlKey(Ctx(), c.Key));
         EXPECT_EQ(Ctx().Station.CwSpeed, c.To) << c.From;
         EXPECT_EQ(K().Timing.DotTicks, 300 / c.To);
         EXPECT_EQ(K().Timing.DashTicks, 900 / c.To);
@@ -45,9 +48,9 @@ TEST_F(CwControlsTest, SpeedKeysStepWithinTheLimitsAndShowInTheHeader) {
 
 TEST_F(CwControlsTest, DotDashRatioStopsAtItsEndsAndShowsTheRatio) {
     K().DashNumerator = 1450;
-    CwControlKey(Ctx(), key::kCtrlF1, true);
+    ShowCwControlChange(Ctx(), CwControlKey(Ctx(), key::kCtrlF1));
     EXPECT_EQ(K().DashNumerator, 1500);
-    CwControlKey(Ctx(), key::kCtrlF1, true);
+    ShowCwControlChange(Ctx(), CwControlKey(Ctx(), key::kCtrlF1));
     EXPECT_EQ(K().DashNumerator, 1500);
     EXPECT_EQ(H.Row(22, 35, 60), " Dot / dash ratio    :    ");
     EXPECT_EQ(H.Row(23, 35, 52), "          1 : 5.00");
@@ -55,8 +58,8 @@ TEST_F(CwControlsTest, DotDashRatioStopsAtItsEndsAndShowsTheRatio) {
     EXPECT_EQ(K().Timing.DashTicks, 1500 / 32);
 
     K().DashNumerator = 650;
-    CwControlKey(Ctx(), kCtrlF2, true);
-    CwControlKey(Ctx(), kCtrlF2, true);
+    ShowCwControlChange(Ctx(), CwControlKey(Ctx(), kCtrlF2));
+    ShowCwControlChange(Ctx(), CwControlKey(Ctx(), kCtrlF2));
     EXPECT_EQ(K().DashNumerator, 600);
     EXPECT_EQ(H.Row(23, 49, 52), "2.00");
     EXPECT_EQ(Ctx().Con.TextAttr() >> 4, 2);
@@ -65,20 +68,20 @@ TEST_F(CwControlsTest, DotDashRatioStopsAtItsEndsAndShowsTheRatio) {
 TEST_F(CwControlsTest, DotSpaceRatioMovesInExactTenths) {
     const char* shown[] = {"0.90", "0.80", "0.70", "0.60", "0.60"};
     for (const char* s : shown) {
-        CwControlKey(Ctx(), key::kCtrlF4, true);
+        ShowCwControlChange(Ctx(), CwControlKey(Ctx(), key::kCtrlF4));
         EXPECT_EQ(H.Row(25, 49, 52), s);
     }
     EXPECT_EQ(H.Row(24, 35, 56), " Dot / space ratio   :");
     EXPECT_EQ(H.AttrAt(35, 25), 7 * 16 + 15);
     EXPECT_EQ(K().GapFactor, 0.6);
     EXPECT_EQ(K().Timing.ElementGapTicks, 4);  // 0.6 * 200 / 32 = 3.75
-    for (int i = 0; i < 12; ++i) CwControlKey(Ctx(), kCtrlF3, true);
+    for (int i = 0; i < 12; ++i) ShowCwControlChange(Ctx(), CwControlKey(Ctx(), kCtrlF3));
     EXPECT_EQ(K().GapFactor, 1.5);
     EXPECT_EQ(H.Row(25, 49, 52), "1.50");
 }
 
 TEST_F(CwControlsTest, WithoutShowNothingIsWritten) {
-    CwControlKey(Ctx(), key::kCtrlPgUp, false);
+    CwControlKey(Ctx(), key::kCtrlPgUp);
     EXPECT_EQ(Ctx().Station.CwSpeed, 42);
     EXPECT_EQ(H.Row(5, 47, 49), "   ");
     EXPECT_EQ(K().Timing.DotTicks, 300 / 42);

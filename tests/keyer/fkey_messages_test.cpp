@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/field_editor.h"
+#include "app/field_editor.h"
 #include "keyer/cq_loop.h"
 #include "keyer/cw_abbreviate.h"
 #include "keyer/send_queue.h"

@@ -21,7 +21,7 @@ TEST_F(KeyPortTest, DtrIsHighExactlyForTheDotsSteps) {
 }
 
 TEST_F(KeyPortTest, ParallelSelectLineIsClearExactlyWhileKeyed) {
-    ASSERT_TRUE(SelectParallelPort(Ctx(), 1));
+    ASSERT_TRUE(SelectParallelPort(Ctx(), 1).Exists);
     EXPECT_EQ(Ctx().Ports.PortName, "LPT1");
     EXPECT_EQ(Ctx().Station.KeyPortRegister, kLpt1);
     EXPECT_TRUE(Regs.Bit(kLpt1, kSelectBit));
@@ -55,7 +55,7 @@ TEST_F(KeyPortTest, MissingSerialPortReleasesButKeepsTheCurrentOne) {
     K().CwSendQueue = "T";
     KeyerStep(Ctx());
     ASSERT_TRUE(Regs.Bit(kCom1, kDtrBit));
-    EXPECT_FALSE(SelectSerialPort(Ctx(), 3));
+    EXPECT_FALSE(SelectSerialPort(Ctx(), 3).Exists);
     EXPECT_FALSE(Regs.Bit(kCom1, kDtrBit));
     EXPECT_FALSE(Regs.Bit(kCom1, kOut2Bit));
     EXPECT_TRUE(Regs.Bit(kCom1, kRtsBit));
@@ -64,18 +64,18 @@ TEST_F(KeyPortTest, MissingSerialPortReleasesButKeepsTheCurrentOne) {
     EXPECT_TRUE(Regs.Opened.count(kCom1));
 
     // From a parallel port: its strobe goes, its key line stays up.
-    ASSERT_TRUE(SelectParallelPort(Ctx(), 1));
+    ASSERT_TRUE(SelectParallelPort(Ctx(), 1).Exists);
     EXPECT_FALSE(Regs.Opened.count(kCom1));  // the serial device was closed
-    EXPECT_FALSE(SelectSerialPort(Ctx(), 3));
+    EXPECT_FALSE(SelectSerialPort(Ctx(), 3).Exists);
     EXPECT_FALSE(Regs.Bit(kLpt1, kStrobeBit));
     EXPECT_TRUE(Regs.Bit(kLpt1, kSelectBit));
     EXPECT_EQ(Ctx().Station.KeyPortRegister, kLpt1);
 
-    ASSERT_TRUE(SelectSerialPort(Ctx(), 2));
+    ASSERT_TRUE(SelectSerialPort(Ctx(), 2).Exists);
     EXPECT_EQ(Ctx().Ports.PortName, "COM2");
     EXPECT_TRUE(SelectedPortIsSerial(Ctx()));
     EXPECT_EQ(Send("E"), (Runs{{true, 9}}));
-    EXPECT_FALSE(SelectParallelPort(Ctx(), 2));
+    EXPECT_FALSE(SelectParallelPort(Ctx(), 2).Exists);
 }
 
 TEST_F(KeyPortTest, RtsTogglesOnSerialOnly) {
@@ -84,7 +84,7 @@ TEST_F(KeyPortTest, RtsTogglesOnSerialOnly) {
     EXPECT_FALSE(ToggleRts(Ctx()));
     EXPECT_FALSE(Regs.Bit(kCom1, kRtsBit));
 
-    ASSERT_TRUE(SelectParallelPort(Ctx(), 1));
+    ASSERT_TRUE(SelectParallelPort(Ctx(), 1).Exists);
     uint8_t before = Regs.Value[kLpt1];
     int writes = Regs.Writes;
     EXPECT_FALSE(ToggleRts(Ctx()));
@@ -105,7 +105,7 @@ TEST_F(KeyPortTest, QuitReleasesEverySerialLine) {
 
 TEST_F(KeyPortTest, RegisterOfAMissingPortSelectsNothing) {
     Ctx().Station.KeyPortRegister = 0x2EC;  // COM4 on a machine with two
-    EXPECT_EQ(SelectPortByRegister(Ctx()), "");
+    EXPECT_EQ(SelectPortByRegister(Ctx()).Name, "");
     int writes = Regs.Writes;
     K().CwSendQueue = "EE";
     for (int i = 0; i < 60; ++i) KeyerStep(Ctx());
@@ -117,9 +117,10 @@ TEST_F(KeyPortTest, RegisterOfAMissingPortSelectsNothing) {
 
 TEST_F(KeyPortTest, DeviceThatCannotBeOpenedIsReportedAndKeysNothing) {
     Regs.Failing.insert("/dev/fake1");
-    ASSERT_TRUE(SelectSerialPort(Ctx(), 2));
+    const PortSelection selection = SelectSerialPort(Ctx(), 2);
+    ASSERT_TRUE(selection.Exists);
     EXPECT_EQ(Ctx().Ports.PortName, "COM2");
-    EXPECT_NE(H.Row(25).find("COM2 cannot open /dev/fake1"), std::string::npos);
+    EXPECT_EQ(selection.OpenFailure.rfind("COM2 cannot open /dev/fake1", 0), 0u);
     EXPECT_FALSE(Regs.Opened.count(kCom2));
     EXPECT_EQ(Ctx().Ports.OpenRegister, 0);
 }

@@ -3,11 +3,12 @@
 #include <chrono>
 #include <thread>
 
-#include "core/band_log.h"
-#include "core/log_window.h"
+#include "app/log_navigation.h"
+#include "database/band_log.h"
 #include "keyer/keyer_fixture.h"
 #include "keyer/send_queue.h"
 #include "keyer/ticks.h"
+#include "screen/log_window.h"
 
 namespace teskalo::test {
 namespace {

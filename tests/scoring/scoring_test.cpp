@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/band_table.h"
-#include "core/qso_record.h"
-#include "scoring/locator.h"
+#include "app/check_duplicate.h"
+#include "model/band_table.h"
+#include "model/locator.h"
+#include "model/qso_record.h"
 #include "support/harness.h"
 
 namespace teskalo {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/band_log.h"
-#include "core/qso_record.h"
+#include "database/band_log.h"
+#include "model/qso_record.h"
 #include "support/harness.h"
 
 namespace teskalo {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/context.h"
+#include "model/context.h"
 #include "support/script_keyboard.h"
 
 namespace teskalo::test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/context.h"
+#include "model/context.h"
 
 namespace teskalo::test {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/entry_loop.h"
-#include "core/startup.h"
+#include "app/entry_loop.h"
+#include "app/startup.h"
 #include "platform/runtime_error.h"
 #include "support/harness.h"
 

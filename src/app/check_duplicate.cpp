@@ -1,0 +1,57 @@
+// The duplicate check as the operator sees it: the check window lists the
+// earlier contacts found, the dupe is marked in the log row and announced.
+
+#include "app/check_duplicate.h"
+
+#include "keyer/fkey_messages.h"
+#include "platform/console.h"
+#include "platform/pc_colour.h"
+#include "scoring/scoring.h"
+#include "screen/check_window.h"
+
+namespace teskalo {
+
+namespace {
+
+constexpr int kCallColumn = 14;  // log-window column of the CALL field
+constexpr size_t kDupeCallWidth = 9;
+constexpr char kDupeFill = static_cast<char>(219);  // █
+
+// One line that scrolls the check window, as a written line does.
+void WriteCheckLine(Context& ctx, const QsoRecord& r, int colour) {
+    ctx.Con.TextColor(colour);
+    ctx.Con.Write(CheckLineText(r));
+    ctx.Con.NewLine();
+}
+
+void MarkDupeInLogRow(Context& ctx, const std::string& call) {
+    std::string text = call;
+    if (text.size() < kDupeCallWidth) text.append(kDupeCallWidth - text.size(), kDupeFill);
+    ctx.Con.GotoXY(kCallColumn, ctx.Log.CurrentRow);
+    ctx.Con.TextColor(colour::kLightRed);
+    ctx.Con.Write(text);
+    ctx.Con.TextColor(colour::kWhite);
+}
+
+}  // namespace
+
+bool CheckDuplicate(Context& ctx, const std::string& call, const std::string& bandLabel,
+                    bool alert) {
+    const DupeCheck found = FindDuplicates(ctx, call, bandLabel);
+    OpenCheckWindow(ctx);
+    bool noticed = false;
+    for (const DupeCheck::Line& line : found.Lines) {
+        // One notice is enough: a second would only restart the same text.
+        if (line.Dupe && alert && !noticed) DupeNotice(ctx);
+        noticed = noticed || line.Dupe;
+        WriteCheckLine(ctx, ctx.Log.Slot(line.Slot),
+                       line.Dupe ? colour::kLightRed : colour::kWhite);
+    }
+    ctx.Con.Window(2, 10, 60, 17);
+    ctx.Con.TextBackground(colour::kGreen);
+    ctx.Con.TextColor(colour::kWhite);
+    if (found.Dupe) MarkDupeInLogRow(ctx, call);
+    return found.Dupe;
+}
+
+}  // namespace teskalo

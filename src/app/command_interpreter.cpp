@@ -1,0 +1,206 @@
+#include "app/command_interpreter.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "app/confirm_quit.h"
+#include "app/keyer_display.h"
+#include "app/port_message.h"
+#include "commands/help_screen.h"
+#include "database/dbase_command.h"
+#include "keyer/cq_loop.h"
+#include "keyer/key_port.h"
+#include "model/command_number.h"
+#include "platform/pc_colour.h"
+#include "reports/report_commands.h"
+#include "scoring/directions_worked.h"
+#include "scoring/locators_worked.h"
+#include "scoring/qrb_calculator.h"
+#include "screen/bottom_line.h"
+#include "screen/header_status.h"
+#include "screen/time_dialogs.h"
+
+namespace teskalo {
+
+namespace {
+
+constexpr size_t kCommandLength = 10;
+constexpr int kMaxAcceleratedWpm = 60;
+
+enum class Match { Whole, Prefix };
+
+// `text` is the command text cut to 10 characters, `argument` what follows the keyword.
+using Handler = void (*)(Context& ctx, const std::string& text, const std::string& argument);
+
+struct Command {
+    std::string_view Keyword;
+    Match Rule;
+    size_t MinLength;  // a shorter text is no command
+    Handler Run;
+};
+
+std::string OnOff(bool on) {
+    return on ? "ON " : "OFF";
+}
+
+void Quit(Context& ctx, const std::string&, const std::string&) {
+    ConfirmQuit(ctx);
+}
+void Report(Context& ctx, const std::string&, const std::string&) {
+    ReportCommand(ctx);
+}
+void Directions(Context& ctx, const std::string&, const std::string&) {
+    DirectionsWorked(ctx, true);
+}
+void CqCq(Context& ctx, const std::string&, const std::string& argument) {
+    ShowCqLoopState(ctx, ToggleCqLoop(ctx, argument));
+}
+void Adif(Context& ctx, const std::string&, const std::string&) {
+    AdifCommand(ctx);
+}
+void Dbase(Context& ctx, const std::string&, const std::string&) {
+    DbaseCommand(ctx);
+}
+void Abbrev(Context& ctx, const std::string&, const std::string&) {
+    bool on = false;
+    {
+        // The tick reads it when it expands a report or serial macro.
+        TickGuard guard(ctx.TickMutex);
+        on = ctx.Entry.AbbrevOn = !ctx.Entry.AbbrevOn;
+    }
+    WriteHeaderStatus(ctx, 46, 6, OnOff(on));
+}
+void Time(Context& ctx, const std::string&, const std::string&) {
+    GmtDialog(ctx);
+}
+
+void Sound(Context& ctx, const std::string&, const std::string& argument) {
+    const std::optional<long> hz = CommandNumber(argument.substr(0, 3));
+    bool on = false;
+    uint16_t shownHz = 0;
+    {
+        TickGuard guard(ctx.TickMutex);
+        ctx.Keyer.SidetoneOn = !ctx.Keyer.SidetoneOn;
+        if (hz) ctx.Keyer.SidetoneHz = static_cast<uint16_t>(*hz);  // the low 16 bits
+        on = ctx.Keyer.SidetoneOn;
+        shownHz = ctx.Keyer.SidetoneHz;
+    }
+    WriteHeaderStatus(ctx, 46, 4, on ? std::to_string(shownHz) + " Hz  " : "OFF   ");
+}
+
+void Qrq(Context& ctx, const std::string&, const std::string& argument) {
+    StationParams& s = ctx.Station;
+    const std::optional<long> wpm = CommandNumber(argument.substr(0, 2));
+    uint8_t accel = 0;
+    {
+        // The tick reads the acceleration at every "+": it must never see the
+        // value before the 60 WPM limit is applied.
+        TickGuard guard(ctx.TickMutex);
+        accel = wpm ? static_cast<uint8_t>(*wpm) : s.CwAcceleration;  // the low 8 bits
+        // The accelerated speed never exceeds 60 WPM (nor goes below the speed itself).
+        if (s.CwSpeed + accel > kMaxAcceleratedWpm)
+            accel = static_cast<uint8_t>(std::max(kMaxAcceleratedWpm - s.CwSpeed, 0));
+        s.CwAcceleration = accel;
+    }
+    WriteHeaderStatus(ctx, 19, 6, std::to_string(accel) + " WPM ");
+}
+
+// COMn and LPTn. Only a digit asks the port service, which gives up the port
+// in use and refuses a number the machine has not got; any other character
+// (0 included) is refused before the port in use is touched.
+void SelectKeyPort(Context& ctx, const std::string& text, PortSelection (*select)(Context&, int)) {
+    const char d = text[3];
+    PortSelection selection;
+    if (d >= '1' && d <= '9') selection = select(ctx, d - '0');
+    if (!selection.Exists) {
+        BottomLineMessage(ctx, "  No " + text.substr(0, 3) + d + "on this machine...");
+        return;
+    }
+    ShowPortOpenFailure(ctx, selection);
+    WriteHeaderStatus(ctx, 19, 7, text);  // as typed, up to ten characters
+}
+void Com(Context& ctx, const std::string& text, const std::string&) {
+    SelectKeyPort(ctx, text, SelectSerialPort);
+}
+void Lpt(Context& ctx, const std::string& text, const std::string&) {
+    SelectKeyPort(ctx, text, SelectParallelPort);
+}
+
+void Rts(Context& ctx, const std::string&, const std::string&) {
+    if (!SelectedPortIsSerial(ctx)) return;
+    WriteHeaderStatus(ctx, 19, 8, ToggleRts(ctx) ? "+12 V" : "0 V  ");
+}
+
+void Help(Context& ctx, const std::string&, const std::string&) {
+    HelpScreen(ctx);
+    ctx.Con.TextBackground(colour::kGreen);
+}
+void Chk(Context& ctx, const std::string&, const std::string&) {
+    ctx.Station.ChkOn = !ctx.Station.ChkOn;
+    WriteHeaderStatus(ctx, 52, 7, OnOff(ctx.Station.ChkOn));
+}
+void PrintLog(Context& ctx, const std::string&, const std::string&) {
+    PrintLogCommand(ctx);
+}
+void Ascii(Context& ctx, const std::string&, const std::string&) {
+    AsciiCommand(ctx);
+}
+void Loc(Context& ctx, const std::string&, const std::string&) {
+    ListWorkedSquares(ctx);
+}
+void Qrb(Context& ctx, const std::string&, const std::string&) {
+    QrbCalculator(ctx);
+}
+// Takes effect on the next new row, which presets the reports.
+void Aurora(Context& ctx, const std::string&, const std::string&) {
+    ctx.Entry.AuroraOn = !ctx.Entry.AuroraOn;
+}
+void Mem(Context& ctx, const std::string&, const std::string&) {
+    const int free = ctx.Log.LogCapacity - ctx.Log.NextQso + 1;
+    BottomLineMessage(ctx, "  Memory available for " + std::to_string(free) + " QSO`s", 38);
+}
+
+constexpr std::array<Command, 21> kCommands = {{
+    {"QUIT", Match::Whole, 4, Quit},         {"REPORT", Match::Whole, 6, Report},
+    {"DIR", Match::Whole, 3, Directions},    {"CQCQ", Match::Prefix, 4, CqCq},
+    {"ADIF", Match::Whole, 4, Adif},         {"DBASE", Match::Whole, 5, Dbase},
+    {"ABBREV", Match::Whole, 6, Abbrev},     {"TIME", Match::Whole, 4, Time},
+    {"SOUND", Match::Prefix, 5, Sound},      {"QRQ", Match::Prefix, 3, Qrq},
+    {"COM", Match::Prefix, 4, Com},  // "COM" alone is a call
+    {"LPT", Match::Prefix, 4, Lpt},          {"RTS", Match::Whole, 3, Rts},
+    {"HELP", Match::Whole, 4, Help},         {"CHK", Match::Whole, 3, Chk},
+    {"PRINTLOG", Match::Whole, 8, PrintLog}, {"ASCII", Match::Whole, 5, Ascii},
+    {"LOC", Match::Whole, 3, Loc},           {"QRB", Match::Whole, 3, Qrb},
+    {"AURORA", Match::Whole, 6, Aurora},     {"MEM", Match::Whole, 3, Mem},
+}};
+
+bool Matches(const Command& c, std::string_view text) {
+    if (text.size() < c.MinLength) return false;
+    return c.Rule == Match::Whole ? text == c.Keyword : text.starts_with(c.Keyword);
+}
+
+const Command* FindCommand(std::string_view text) {
+    text = text.substr(0, kCommandLength);
+    for (const Command& c : kCommands)
+        if (Matches(c, text)) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string_view MatchCommand(std::string_view text) {
+    const Command* c = FindCommand(text);
+    return c ? c->Keyword : std::string_view();
+}
+
+bool CommandInterpreter(Context& ctx, const std::string& text) {
+    if (text.empty()) return true;
+    const Command* c = FindCommand(text);
+    if (!c) return false;
+    const std::string cut = text.substr(0, kCommandLength);
+    c->Run(ctx, cut, cut.substr(c->Keyword.size()));
+    return true;
+}
+
+}  // namespace teskalo

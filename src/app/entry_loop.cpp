@@ -1,0 +1,237 @@
+#include "app/entry_loop.h"
+
+#include "app/check_duplicate.h"
+#include "app/command_interpreter.h"
+#include "app/confirm_quit.h"
+#include "app/field_editor.h"
+#include "database/band_log.h"
+#include "database/call_loc_database.h"
+#include "keyer/send_queue.h"
+#include "model/band_table.h"
+#include "scoring/scoring.h"
+#include "scoring/statistics.h"
+#include "screen/bottom_line.h"
+#include "screen/clock_text.h"
+#include "screen/log_window.h"
+
+namespace teskalo {
+
+namespace {
+
+enum class Field { Call, RstSent, RstRcvd, Loc };
+
+// Writes a text at a log-window column of the current row.
+void ShowAt(Context& ctx, int column, const std::string& text) {
+    ctx.Con.GotoXY(column, ctx.Log.CurrentRow);
+    ctx.Con.Write(text);
+}
+
+void ShowFixedFields(Context& ctx) {
+    const QsoRecord& r = ctx.Log.Current();
+    ShowAt(ctx, logcol::kNumber, r.Number.Str() + " ");
+    ShowAt(ctx, logcol::kTime, r.Time.Str() + " ");
+    ShowAt(ctx, logcol::kMode, r.Mode.Str() + " ");
+    ShowAt(ctx, logcol::kRstSent, r.RstSent.Str() + " ");
+    ShowAt(ctx, logcol::kRstRcvd, r.RstRcvd.Str() + " ");
+    ShowAt(ctx, logcol::kBand, r.Band.Str() + " ");
+}
+
+bool OnEntryRow(const Context& ctx) {
+    return ctx.Log.CurrentQso == ctx.Log.NextQso;
+}
+
+// The commands and checks that run when a call leaves the CALL field.
+// Returns false when the text was a command (the row starts again).
+bool RunCallChecks(Context& ctx, uint8_t e) {
+    bool handled = CommandInterpreter(ctx, ctx.Log.Current().Call.Str());
+    QsoRecord& r = ctx.Log.Current();
+    ShowAt(ctx, logcol::kMode, r.Mode.Str());
+    if (handled) {
+        TickGuard guard(ctx.TickMutex);  // the keyer's macros read the call
+        r.Call = "";
+        return false;
+    }
+    if (OnEntryRow(ctx)) r.Mode = ModeTable(ctx.Log.CurrentMode).ModeName;
+    // Alt-P lists the partial matches without the dupe alert.
+    ctx.Entry.DupeFlag =
+        CheckDuplicate(ctx, r.Call.Str(), r.Band.Str(), e != exitcode::kBandChange);
+    if (!ctx.Entry.DupeFlag && ctx.Station.DbaseOn && !r.Call.Empty())
+        LookupCall(ctx, r.Call.Str(), e == exitcode::kBandChange);
+    ShowAt(ctx, logcol::kLoc, r.Loc.Empty() ? std::string(6, ' ') : r.Loc.Str());
+    if (ctx.Entry.DupeFlag) {
+        r.Points = 0;
+        ShowAt(ctx, logcol::kPoints, PointsText(0));
+    }
+    return true;
+}
+
+Field CallState(Context& ctx) {
+    if (OnEntryRow(ctx)) PrepareEntryRow(ctx);
+    ShowFixedFields(ctx);
+    uint8_t e = CallFieldEditor(ctx, logcol::kCall, ctx.Log.CurrentRow, 10, ctx.Log.Current().Call);
+    const bool empty = ctx.Log.Current().Call.Empty();
+    if (empty && e == exitcode::kEnter) return Field::RstSent;
+    if (empty && e == exitcode::kTab) return Field::RstRcvd;
+    if (empty && e == exitcode::kSpace) return Field::Loc;
+    ShowAt(ctx, logcol::kCall, ctx.Log.Current().Call.Str());
+    switch (e) {
+        case exitcode::kEnter:
+        case exitcode::kTab:
+        case exitcode::kSpace:
+        case exitcode::kBandChange:
+            if (!RunCallChecks(ctx, e)) return Field::Call;
+            if (e == exitcode::kEnter) return Field::RstSent;
+            if (e == exitcode::kTab) return Field::RstRcvd;
+            if (e == exitcode::kSpace) return Field::Loc;
+            return Field::Call;
+        case exitcode::kQuit:
+            ConfirmQuit(ctx);
+            return Field::Call;
+        default:
+            return Field::Call;
+    }
+}
+
+Field RstSentState(Context& ctx) {
+    uint8_t e =
+        RstFieldEditor(ctx, logcol::kRstSent, ctx.Log.CurrentRow, 3, ctx.Log.Current().RstSent);
+    ShowAt(ctx, logcol::kRstSent, ctx.Log.Current().RstSent.Str() + " ");
+    switch (e) {
+        case exitcode::kEnter:
+        case exitcode::kSpace:
+            return Field::RstRcvd;
+        case exitcode::kTab:
+        case exitcode::kWipe:
+            return Field::Call;
+        case exitcode::kQuit:
+            ConfirmQuit(ctx);
+            return Field::RstSent;
+        default:
+            return Field::RstSent;
+    }
+}
+
+Field RstRcvdState(Context& ctx) {
+    uint8_t e =
+        RstFieldEditor(ctx, logcol::kRstRcvd, ctx.Log.CurrentRow, 3, ctx.Log.Current().RstRcvd);
+    ShowAt(ctx, logcol::kRstRcvd, ctx.Log.Current().RstRcvd.Str() + " ");
+    switch (e) {
+        case exitcode::kEnter:
+            return Field::Loc;
+        case exitcode::kTab:
+            return Field::RstSent;
+        case exitcode::kNavigate:
+        case exitcode::kReenter:
+            return Field::RstRcvd;
+        case exitcode::kWipe:
+            return Field::Call;
+        case exitcode::kQuit:
+            ConfirmQuit(ctx);
+            return Field::RstRcvd;
+        default:
+            return Field::Loc;
+    }
+}
+
+Field LocState(Context& ctx) {
+    uint8_t e = LocFieldEditor(ctx, logcol::kLoc, ctx.Log.CurrentRow, 6, ctx.Log.Current().Loc);
+    ShowAt(ctx, logcol::kLoc, ctx.Log.Current().Loc.Str());
+    if (ctx.Log.Current().Call.Empty()) return Field::Call;
+    switch (e) {
+        case exitcode::kEnter:
+            return CompleteContact(ctx) ? Field::Call : Field::Loc;
+        case exitcode::kTab:
+            return Field::RstRcvd;
+        case exitcode::kSpace:
+        case exitcode::kWipe:
+            return Field::Call;
+        case exitcode::kQuit:
+            ConfirmQuit(ctx);
+            return Field::Loc;
+        default:
+            return Field::Loc;
+    }
+}
+
+void LearnCallLocator(Context& ctx, const QsoRecord& r) {
+    if (!ctx.Station.DbaseOn || r.Loc == EmptyLocatorMark) return;
+    if (!ctx.Db.Found || IsNewLocatorForCall(ctx, r.Loc.Str()))
+        AddCallLocator(ctx, r.Call.Str(), r.Loc.Str());
+    ClearFoundLocators(ctx);
+}
+
+void QueuePendingF3(Context& ctx, const QsoRecord& r) {
+    if (!ctx.Entry.SendF3Pending) return;
+    std::string text = ctx.Entry.CallChangedAfterSend ? r.Call.Str() : std::string();
+    AppendToQueue(ctx, text + ctx.Station.FKeyMessages[2]);
+}
+
+void AdvanceToNextRow(Context& ctx) {
+    Logbook& log = ctx.Log;
+    SetCurrentQso(ctx, log.CurrentQso + 1);
+    if (log.CurrentQso > log.NextQso) log.NextQso = log.CurrentQso;
+    if (log.CurrentRow < kLogWindowLines) ++log.CurrentRow;
+    EntryState& e = ctx.Entry;
+    e.CallSent = e.CallChangedAfterSend = e.DupeFlag = e.SendF3Pending = false;
+}
+
+}  // namespace
+
+bool CompleteContact(Context& ctx) {
+    Logbook& log = ctx.Log;
+    const bool isNew = OnEntryRow(ctx);
+    if (isNew && LogIsFull(ctx)) {
+        ReportLogCapacity(ctx);
+        return true;  // back to CALL; the row stays as typed and nothing is written
+    }
+    QsoRecord& r = log.Current();
+    {
+        TickGuard guard(ctx.TickMutex);  // the keyer's %3 reads the number
+        r.Number = NumberText(log.CurrentQso);
+    }
+    if (!ScoreContact(ctx, r)) {
+        r.Loc = "";
+        return false;
+    }
+    if (isNew) {
+        r.Time = TickTimeText(ctx.Clock);
+        r.Date = RtcDateText(ctx.Clock);
+        ShowAt(ctx, logcol::kTime, r.Time.Str());
+    }
+    ShowAt(ctx, logcol::kPoints, PointsText(r.Points));
+    ShowAt(ctx, logcol::kMode, r.Mode.Str());
+    LearnCallLocator(ctx, r);
+    if (isNew)
+        CreditNewContact(ctx, r);
+    else
+        RecountTotals(ctx, log.CurrentQso);
+    ctx.Con.GotoXY(1, log.CurrentRow);
+    ctx.Con.NewLine();  // on the last line this scrolls the window
+    StoreQso(ctx, log.CurrentQso);
+    DrawStatistics(ctx);
+    QueuePendingF3(ctx, r);
+    AdvanceToNextRow(ctx);
+    return true;
+}
+
+void RunEntryLoop(Context& ctx) {
+    Field field = Field::Call;
+    for (;;) {
+        switch (field) {
+            case Field::Call:
+                field = CallState(ctx);
+                break;
+            case Field::RstSent:
+                field = RstSentState(ctx);
+                break;
+            case Field::RstRcvd:
+                field = RstRcvdState(ctx);
+                break;
+            case Field::Loc:
+                field = LocState(ctx);
+                break;
+        }
+    }
+}
+
+}  // namespace teskalo

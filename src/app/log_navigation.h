@@ -1,0 +1,19 @@
+#pragma once
+// The navigation through the log that the field editors start: the window
+// moves over the slots and CurrentQso/CurrentRow follow.
+
+#include "model/context.h"
+
+namespace teskalo {
+
+void LineUp(Context& ctx);
+void LineDown(Context& ctx);
+void PageUp(Context& ctx);
+void PageDown(Context& ctx);
+void ScrollToStart(Context& ctx);  // stops at a key, which is discarded
+void ScrollToEnd(Context& ctx);
+void JumpToStart(Context& ctx);
+void JumpToEnd(Context& ctx);
+void JumpToNumber(Context& ctx);
+
+}  // namespace teskalo

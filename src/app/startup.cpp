@@ -1,0 +1,90 @@
+#include "app/startup.h"
+
+#include "app/check_duplicate.h"
+#include "app/command_interpreter.h"
+#include "app/main_header.h"
+#include "app/port_message.h"
+#include "app/station_setup.h"
+#include "database/band_log.h"
+#include "database/call_loc_database.h"
+#include "database/parameter_file.h"
+#include "keyer/key_port.h"
+#include "keyer/ticks.h"
+#include "model/text_services.h"
+#include "platform/pc_colour.h"
+#include "scoring/scoring.h"
+#include "scoring/statistics.h"
+#include "screen/log_window.h"
+#include "screen/time_dialogs.h"
+
+namespace teskalo {
+
+namespace {
+
+constexpr std::string_view kRefusedInLogName = "()*+,./:;<=>?[\\]";
+
+std::string AskLogName(Context& ctx) {
+    ctx.Con.NewLine();
+    ctx.Con.Write("Enter file name (max. 8 char) : ");
+    std::string name;
+    while (name.empty()) name = CleanLogName(ctx.Con.ReadLine(ctx.Keys, 255));
+    return name;
+}
+
+}  // namespace
+
+std::string CleanLogName(const std::string& line) {
+    std::string name;
+    for (char c : line.substr(0, 8)) {
+        if (c == ' ') continue;
+        auto u = static_cast<unsigned char>(c);
+        // Control characters would make a file name no shell shows plainly.
+        if (kRefusedInLogName.find(c) != std::string_view::npos || u < 32 || u == 127) return "";
+        name.push_back(c);
+    }
+    // Only a..z: a CP437 letter above 127 must not change with the locale.
+    return UpperAscii(name);
+}
+
+void StartUp(Context& ctx, const std::optional<std::string>& logName) {
+    Logbook& log = ctx.Log;
+    ctx.Con.Window(1, 1, kScreenColumns, kScreenRows);
+    ctx.Con.ClrScr();
+    AllocateLogbook(ctx);
+    ResetBandState(ctx);
+
+    log.LogName = logName ? *logName : AskLogName(ctx);
+    log.CurrentBand = 2;
+    log.ParFileName = log.LogName + ".PAR";
+    log.LogFileName = BandLogFileName(log.LogName, log.CurrentBand);
+    if (!ctx.Disk.Exists(log.ParFileName)) StationSetup(ctx);
+
+    ctx.Con.Window(1, 1, kScreenColumns, kScreenRows);
+    ctx.Con.TextBackground(colour::kBlack);
+    ctx.Con.ClrScr();
+    DrawLogFrame(ctx);
+    if (ctx.Disk.Exists(log.ParFileName)) ReadParameterFile(ctx);
+    if (ctx.Disk.Exists(log.LogFileName)) {
+        LoadBandLog(ctx);
+        DrawLogWindow(ctx);
+    }
+    OpenCallDatabase(ctx);
+    DrawStatistics(ctx);
+    const PortSelection port = SelectPortByRegister(ctx);
+    DrawMainHeader(ctx, port.Name);
+
+    {
+        TickGuard guard(ctx.TickMutex);
+        ctx.Keyer.SidetoneOn = true;
+    }
+    CommandInterpreter(ctx, "HELP");
+    CheckDuplicate(ctx, "", "");
+    // After the check window is cleared, so that they stay.
+    ShowPortOpenFailure(ctx, port);
+    ReportLogCapacity(ctx);
+    SelectLogWindow(ctx);
+    InstallTicks(ctx);
+    GmtDialog(ctx);
+}
+
+}  // namespace teskalo

@@ -1,0 +1,27 @@
+#pragma once
+// The Logbook's life: allocation, the band log files (load, store one contact,
+// rewrite at quit), band and mode changes and the preset of the entry row.
+
+#include "model/context.h"
+
+namespace teskalo {
+
+// LogName + "." + FileExt of the band ("APRIL.50 " for 50 MHz; the disk drops the blank).
+std::string BandLogFileName(const std::string& logName, int band);
+
+void AllocateLogbook(Context& ctx);
+void ResetBandState(Context& ctx);
+void LoadBandLog(Context& ctx);
+void StoreQso(Context& ctx, int n);
+void SaveBandLog(Context& ctx);
+void SelectBand(Context& ctx, int band);
+void SwitchBandFile(Context& ctx, int band);
+// direction -1 for Alt-F1, +1 for Alt-F2.
+void ChangeMode(Context& ctx, int direction);
+void PrepareEntryRow(Context& ctx);
+// True when the entry row lies beyond LogCapacity: no further contact can be stored.
+bool LogIsFull(const Context& ctx);
+// Tells the operator on the bottom line when the log is full or the file holds more.
+void ReportLogCapacity(Context& ctx);
+
+}  // namespace teskalo

@@ -1,0 +1,46 @@
+#include "model/band_table.h"
+
+namespace teskalo {
+
+namespace {
+
+constexpr std::array<BandInfo, kBandCount> kBands{{
+    {"50 ", "50 MHz", "00050.0", "6M", 500, 1},
+    {"144", "144MHz", "00144.0", "2M", 500, 1},
+    {"432", "432MHz", "00432.0", "70C", 300, 1},
+    {"~MI", "1.3GHz", "01296.0", "MIC", 100, 1},
+    {"~MI", "2.3GHz", "02320.0", "MIC", 100, 2},
+    {"~MI", "3.4GHz", "03400.0", "MIC", 100, 2},
+    {"~MI", "5.7GHz", "05668.0", "MIC", 100, 3},
+    {"~MI", "10 GHz", "10368.0", "MIC", 100, 4},
+    {"~MI", "24 GHz", "24048.0", "MIC", 100, 5},
+    {"~MI", "47 GHz", "47000.0", "MIC", 100, 6},
+}};
+
+constexpr std::array<ModeInfo, kModeCount> kModes{{
+    {"SSB", "59 ", "59A"},
+    {"CW ", "599", "59A"},
+    {"AM ", "59 ", "59A"},
+    {"FM ", "59 ", "59A"},
+}};
+
+}  // namespace
+
+const BandInfo& BandTable(int band) {
+    return kBands.at(static_cast<size_t>(band - 1));
+}
+const ModeInfo& ModeTable(int mode) {
+    return kModes.at(static_cast<size_t>(mode - 1));
+}
+
+std::string BandLabel(int band) {
+    return std::string(BandTable(band).BandName).substr(0, 4);
+}
+
+int ModeIndex(const std::string& mode) {
+    for (int i = 1; i <= kModeCount; ++i)
+        if (mode == ModeTable(i).ModeName) return i;
+    return 0;
+}
+
+}  // namespace teskalo

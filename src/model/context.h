@@ -1,0 +1,191 @@
+#pragma once
+// All the program's state, grouped by subsystem, with the platform services it
+// runs on. One Context lives for the whole run; tests build their own with fake
+// services and run the real entry loop on it.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/keyer_state.h"
+#include "model/locator.h"
+#include "model/popup_stack.h"
+#include "model/qso_record.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/delay.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/port_registers.h"
+#include "platform/port_slots.h"
+#include "platform/speaker.h"
+#include "platform/tick_thread.h"
+
+namespace teskalo {
+
+inline constexpr int kMaxLogCapacity = 1000;
+inline constexpr int kLogWindowLines = 8;
+inline constexpr int kWorkedSquaresCapacity = 150;
+inline constexpr int kNotebookEntries = 300;
+inline constexpr int kFoundLocatorsCapacity = 200;
+inline constexpr int kMaxDatabaseEntries = 9000;
+
+// The log of the current band. Slots[0] is unused; slots 1..LogCapacity exist
+// for the whole run and are reset in place (never reallocated), so an editor's
+// reference to a field stays valid across a band change.
+struct Logbook {
+    std::vector<QsoRecord> Slots;
+    int LogCapacity = kMaxLogCapacity;
+    uint16_t NextQso = 1;
+    uint16_t CurrentQso = 1;
+    uint8_t CurrentRow = 1;
+    int CurrentBand = 2;
+    int CurrentMode = 1;
+    std::string LogName;
+    std::string LogFileName;
+    std::string ParFileName;
+    // Records in the band log file; more than LogCapacity when it could not all be loaded.
+    int RecordsInFile = 0;
+
+    QsoRecord& Slot(int n) { return Slots.at(static_cast<size_t>(n)); }
+    const QsoRecord& Slot(int n) const { return Slots.at(static_cast<size_t>(n)); }
+    QsoRecord& Current() { return Slot(CurrentQso); }
+};
+
+struct StationParams {
+    std::string OwnCall, OwnLocator, OperatorText, HomeAddress, PortableAddress;  // each <= 35
+    uint16_t KeyPortRegister = 748;
+    std::array<std::string, 10> FKeyMessages;  // F1..F10 at [0]..[9], each <= 35
+    uint8_t CwSpeed = 32;
+    uint8_t CwAcceleration = 0;
+    bool DbaseOn = false;
+    bool ChkOn = false;
+};
+
+// Flags of the entry loop and the field editors.
+struct EntryState {
+    bool DupeFlag = false;
+    uint16_t QrbKm = 0;
+    bool AuroraOn = false;
+    bool AbbrevOn = true;
+    bool InsertMode = false;
+    bool CallSent = false;
+    bool CallChangedAfterSend = false;
+    bool SendF3Pending = false;
+    bool FieldModified = false;
+    bool FormModified = false;
+};
+
+struct ModeTotal {
+    uint16_t Count = 0;
+    int32_t Points = 0;
+};
+
+// Per-band totals, rebuilt whenever a band's log is loaded.
+struct ScoreState {
+    std::array<std::string, kWorkedSquaresCapacity> WorkedSquares;  // first empty ends the list
+    uint8_t SquaresWorked = 0;
+    std::array<ModeTotal, 5> ModeTotals;                            // [1]..[4]: SSB, CW, AM, FM
+    std::array<uint16_t, kWorkedSquaresCapacity> SquareQsoCount{};  // contest report
+    bool SquareListFullReported = false;
+};
+
+struct KeyLineDriver;
+
+// Key-line port selection. Driver and KeyPortRegister change together, under the tick guard.
+struct PortState {
+    PortSlots Slots;
+    std::string PortName;                   // "COM1", "LPT2" ... or empty
+    const KeyLineDriver* Driver = nullptr;  // none installed: the key line operations do nothing
+    uint16_t OpenRegister = 0;              // register whose device is open, 0 = none
+};
+
+struct NotebookEntry {
+    std::string Call;     // <= 10
+    std::string Loc;      // <= 6
+    std::string Remarks;  // <= 19
+    uint16_t Qrb = 0;
+};
+
+struct NotebookState {
+    std::array<NotebookEntry, kNotebookEntries + 1> Entries;  // [1]..[300]
+    int CurrentNote = 1;
+    int NoteCount = 1;
+    int NoteRow = 1;
+};
+
+struct CallLocDatabaseState {
+    std::vector<std::string> Entries;  // CallLocEntry texts, file order then added ones
+    int DbCapacity = kMaxDatabaseEntries;
+    int DbCount = 0;
+    bool Found = false;
+    std::vector<std::string> FoundLocators;  // at most 200
+    int FoundCount = 0;                      // entries the last lookup found (may pass 200)
+    std::string LookedUpCall;   // padded call the found state describes; empty when cleared
+    bool Loaded = false;        // Entries came from the file (or an empty start) and may be saved
+    bool StartedEmpty = false;  // started without a file: a file that appears later was never read
+    int LinesInFile = 0;        // lines of the file when it was loaded or last saved
+    bool FullReported = false;
+    std::string LogSearchText;  // the last Alt-S text, <= 12
+};
+
+// What the report and print dialogs asked, kept in memory until the program ends.
+struct ReportState {
+    std::string ContestName, TxRx, Antenna;  // each <= 35, shared by both dialogs
+    std::string PowerText;                   // <= 4
+    int LinesPerPage = 30;
+};
+
+struct Context;
+
+// The keyer tick reads CurrentQso and that slot's Call, RstSent and Number when
+// a macro reaches the front of the queue, so the main loop changes them only
+// with the ticks held off.
+void SetCurrentQso(Context& ctx, int n);
+
+struct Context {
+    Context(Console& console, Keyboard& keyboard, ProgramClock& clock, Files& files)
+        : Con(console), Keys(keyboard), Clock(clock), Disk(files) {}
+
+    // Platform services.
+    Console& Con;
+    Keyboard& Keys;
+    ProgramClock& Clock;
+    Files& Disk;
+    // Timed waits; a test puts a recorder here instead of sleeping.
+    std::function<void(uint32_t ms)> DelayMs = SleepMs;
+    // The program's random number source (the screen saver); tests seed it.
+    std::mt19937 Random{std::random_device{}()};
+
+    Logbook Log;
+    StationParams Station;
+    EntryState Entry;
+    ScoreState Score;
+    PortState Ports;
+    NotebookState Notes;
+    ReportState Reports;
+    CallLocDatabaseState Db;
+    PopupStack Popups;
+    GeoPosition OwnPosition;
+
+    // Shared with the tick thread; change only while holding TickMutex.
+    std::mutex TickMutex;
+    KeyerState Keyer;
+
+    // Keyer hardware: no port and silence until main or a test puts real ones here.
+    PortRegisters* Registers = &NullPortRegisters::Instance();
+    Speaker* Tone = &NullSpeaker::Instance();
+    // Last member, so the tick thread stops before the state it works on goes.
+    TickThread Ticks;
+};
+
+inline void SetCurrentQso(Context& ctx, int n) {
+    TickGuard guard(ctx.TickMutex);
+    ctx.Log.CurrentQso = static_cast<uint16_t>(n);
+}
+
+}  // namespace teskalo

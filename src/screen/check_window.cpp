@@ -1,0 +1,12 @@
+#include "screen/check_window.h"
+
+#include "platform/pc_colour.h"
+
+namespace teskalo {
+void OpenCheckWindow(Context& ctx) {
+    ctx.Con.Window(1, 19, 61, 25);
+    ctx.Con.TextBackground(colour::kBlue);
+    ctx.Con.ClrScr();
+    ctx.Con.TextColor(colour::kWhite);
+}
+}  // namespace teskalo

@@ -1,0 +1,8 @@
+#pragma once
+#include "model/context.h"
+
+namespace teskalo {
+// Selects the check window below the log (screen columns 1..61, rows 19..25),
+// blue background, cleared, white text.
+void OpenCheckWindow(Context& ctx);
+}  // namespace teskalo

@@ -1,0 +1,34 @@
+#pragma once
+// The log window (screen columns 2..60, rows 10..17, white on green) inside its
+// frame.
+// Window line l shows slot CurrentQso when l == CurrentRow.
+
+#include <string>
+
+#include "model/context.h"
+
+namespace teskalo {
+
+// Window columns of a contact line.
+namespace logcol {
+inline constexpr int kNumber = 4, kTime = 9, kCall = 14, kRstSent = 25, kRstRcvd = 29;
+inline constexpr int kBand = 33, kLoc = 38, kMode = 45, kPoints = 49, kBonus = 55;
+}  // namespace logcol
+
+enum class Anchor { Top, Bottom };
+
+// Selects the log window with green background (text colour left as it is).
+void SelectLogWindow(Context& ctx);
+// The double frame, the column header, then the cleared log window; text colour 15.
+void DrawLogFrame(Context& ctx);
+// First drawing after a load: expects CurrentQso = contacts loaded; leaves
+// CurrentQso = NextQso and CurrentRow on the entry row.
+void DrawLogWindow(Context& ctx);
+void RedrawLogWindow(Context& ctx, Anchor anchor);
+// The points column's text: right-aligned in 4 places and blank-filled to 5,
+// so that a shorter value written over a five-digit one leaves no digit behind.
+std::string PointsText(long points);
+// Draws slot `slot` on window line `line`.
+void DrawContactLine(Context& ctx, int slot, int line);
+
+}  // namespace teskalo

@@ -1,0 +1,308 @@
+// The real start-up and entry loop, run headless on a scripted keyboard.
+
+#include "app/entry_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+
+#include "app/startup.h"
+#include "database/band_log.h"
+#include "platform/runtime_error.h"
+#include "support/running_station.h"
+
+namespace teskalo {
+namespace {
+
+using test::Harness;
+using test::ScriptExhausted;
+
+// The running program, with readers of the band log's records.
+struct Station : test::RunningStation {
+    Station& Contact(const std::string& call, const std::string& loc) {
+        RunningStation::Contact(call, loc);
+        return *this;
+    }
+
+    std::string Record(const std::string& file, int n) {
+        return ReadFile(file).substr(static_cast<size_t>(n - 1) * 56, 56);
+    }
+    // A text field of record n: its length byte gives the value.
+    std::string Field(const std::string& file, int n, size_t offset) {
+        std::string r = Record(file, n);
+        return r.substr(offset + 1, static_cast<uint8_t>(r[offset]));
+    }
+    int16_t Points(const std::string& file, int n) {
+        std::string r = Record(file, n);
+        return static_cast<int16_t>(static_cast<uint8_t>(r[52]) | static_cast<uint8_t>(r[53]) << 8);
+    }
+};
+
+TEST(EntryLoop, ThreeContactsAreStoredAsTheyAreCompleted) {
+    Station s;
+    s.Contact("qa2xy", "KP20LE").Contact("QM5ABC", "IO91WM").Contact("QA3Z", "JO59JW");
+    EXPECT_EQ(s.Run(), -1);
+
+    ASSERT_EQ(s.ReadFile("APRIL.144").size(), 168u);
+    const char* numbers[] = {"   1", "   2", "   3"};
+    const char* calls[] = {"QA2XY", "QM5ABC", "QA3Z"};
+    const int16_t points[] = {785, 1156, 0};
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(s.Field("APRIL.144", n, 0), numbers[n - 1]);
+        EXPECT_EQ(s.Field("APRIL.144", n, 5), "221226");
+        EXPECT_EQ(s.Field("APRIL.144", n, 12), "0807");
+        EXPECT_EQ(s.Field("APRIL.144", n, 17), calls[n - 1]);
+        EXPECT_EQ(s.Field("APRIL.144", n, 28), "59 ");
+        EXPECT_EQ(s.Field("APRIL.144", n, 36), "144M");
+        EXPECT_EQ(s.Field("APRIL.144", n, 41), "SSB");
+        EXPECT_EQ(s.Points("APRIL.144", n), points[n - 1]);
+    }
+    EXPECT_EQ(s.Ctx.Log.NextQso, 4);
+    EXPECT_EQ(s.Ctx.Log.CurrentRow, 4);
+    // The fourth window line is the entry row, numbered 4.
+    EXPECT_EQ(s.Row(13, 5, 8), "   4");
+}
+
+TEST(EntryLoop, RevisingContactTwoRewritesOnlyItsRecord) {
+    Station s;
+    s.Contact("QA2XY", "KP20LE").Contact("QM5ABC", "IO91WM").Contact("QA3Z", "JO59JW");
+    s.Run();
+    const std::string before = s.ReadFile("APRIL.144");
+
+    Station again;
+    again.WriteFile("APRIL.144", before);
+    // Up twice to contact 2, Space to its LOC field, a new locator, Enter.
+    again.Keys.Ext(key::kUp).Ext(key::kUp).Key(Char(' ')).Type("KP20LE").Enter();
+    EXPECT_EQ(again.Run(), -1);
+    const std::string after = again.ReadFile("APRIL.144");
+    ASSERT_EQ(after.size(), 168u);
+    EXPECT_EQ(after.substr(0, 56), before.substr(0, 56));
+    EXPECT_EQ(after.substr(112), before.substr(112));
+    EXPECT_EQ(again.Field("APRIL.144", 2, 45), "KP20LE");
+    EXPECT_EQ(again.Points("APRIL.144", 2), 785);
+    // The time of a revised contact stays as logged.
+    EXPECT_EQ(again.Field("APRIL.144", 2, 12), "0807");
+    EXPECT_EQ(again.Ctx.Log.CurrentQso, 3);
+    EXPECT_EQ(again.Ctx.Log.NextQso, 4);
+}
+
+TEST(EntryLoop, FieldTransitionsFollowTheExitCodes) {
+    struct Case {
+        const char* name;
+        std::function<void(test::ScriptKeyboard&)> keys;
+        int wantColumn;  // log-window column of the cursor afterwards
+    };
+    const Case cases[] = {
+        {"Enter in an empty CALL goes to RST SENT", [](auto& k) { k.Enter(); }, 25},
+        {"Tab in an empty CALL goes to RST RCVD", [](auto& k) { k.Tab(); }, 29},
+        {"Space in an empty CALL goes to LOC", [](auto& k) { k.Key(Char(' ')); }, 38},
+        {"Tab in RST SENT goes back to CALL", [](auto& k) { k.Enter().Tab(); }, 14},
+        {"Tab in LOC goes back to RST RCVD", [](auto& k) { k.Type("QA1AB").Key(Char(' ')).Tab(); },
+         29},
+        {"Space in LOC goes back to CALL",
+         [](auto& k) { k.Type("QA1AB").Key(Char(' ')).Key(Char(' ')); }, 14},
+        {"Enter in LOC with an empty call goes to CALL",
+         [](auto& k) { k.Key(Char(' ')).Type("JO59JW").Enter(); }, 14},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Station s;
+        c.keys(s.Keys);
+        s.Run();
+        EXPECT_EQ(s.Con.WhereX(), c.wantColumn);
+        EXPECT_EQ(s.Ctx.Log.NextQso, 1);
+        EXPECT_FALSE(s.FileExists("APRIL.144"));
+    }
+}
+
+TEST(EntryLoop, PlusInLocQueuesF3AfterTheCorrectedCall) {
+    Station plain;
+    plain.Ctx.DelayMs = [](uint32_t) {};
+    plain.Keys.Type("QA2XY").Enter().Enter().Enter().Type("KP20LE+");
+    plain.Run();
+    EXPECT_EQ(plain.Ctx.Log.NextQso, 2);
+    EXPECT_EQ(plain.Ctx.Keyer.CwSendQueue.Str(), plain.Ctx.Station.FKeyMessages[2]);
+    EXPECT_FALSE(plain.Ctx.Entry.SendF3Pending);
+
+    // The call went out with the exchange, then was corrected: the new call leads.
+    Station corrected;
+    corrected.Ctx.DelayMs = [](uint32_t) {};
+    corrected.Keys.Type("QA2XY").Ext(key::kInsert).Key(Char(8)).Type("Z");
+    corrected.Keys.Enter().Enter().Enter().Type("KP20LE+");
+    corrected.Run();
+    EXPECT_EQ(corrected.Ctx.Log.NextQso, 2);
+    const std::string queue = corrected.Ctx.Keyer.CwSendQueue.Str();
+    const std::string tail = "QA2XZ" + corrected.Ctx.Station.FKeyMessages[2];
+    ASSERT_GE(queue.size(), tail.size());
+    EXPECT_EQ(queue.substr(queue.size() - tail.size()), tail);
+    EXPECT_FALSE(corrected.Ctx.Entry.CallChangedAfterSend);
+}
+
+TEST(EntryLoop, BadLocatorKeepsTheOperatorInLocWithAnEmptyField) {
+    Station s;
+    s.Keys.Type("QA1AB").Key(Char(' ')).Type("JO59").Enter();
+    s.Run();
+    EXPECT_EQ(s.Ctx.Log.NextQso, 1);
+    EXPECT_TRUE(s.Ctx.Log.Slot(1).Loc.Empty());
+    EXPECT_EQ(s.Con.WhereX(), 38);
+    EXPECT_FALSE(s.FileExists("APRIL.144"));
+}
+
+TEST(EntryLoop, QuitWritesTheFilesAndOtherKeysReturnToAnEmptyCall) {
+    Station s;
+    s.Contact("QA2XY", "KP20LE");
+    s.Keys.Type("QUIT").Enter().Type("N");  // "no": back to an emptied CALL field
+    s.Keys.Type("QA9").Ext(key::kAltX).Type("y");
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_EQ(s.ReadFile("APRIL.144").size(), 56u);
+    EXPECT_EQ(s.ReadFile("APRIL.PAR"), test::ParameterFileText("QA1AB", "JO59JW"));
+    EXPECT_EQ(s.Ctx.Popups.Depth(), 0u);
+}
+
+TEST(EntryLoop, QuitWithNoContactsLeavesAnEmptyBandLog) {
+    Station s;
+    s.Keys.Ext(key::kAltX).Enter();
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_TRUE(s.FileExists("APRIL.144"));
+    EXPECT_EQ(s.ReadFile("APRIL.144").size(), 0u);
+}
+
+TEST(EntryLoop, AContactOnTheLastLineScrollsTheWindow) {
+    Station s;
+    for (int i = 0; i < 9; ++i) s.Contact("QA" + std::to_string(i) + "AA", "JO59JW");
+    s.Run();
+    EXPECT_EQ(s.Ctx.Log.NextQso, 10);
+    EXPECT_EQ(s.Ctx.Log.CurrentRow, 8);
+    EXPECT_EQ(s.Row(16, 5, 8), "   9");  // window line 7: the ninth contact
+    EXPECT_EQ(s.Row(17, 5, 8), "  10");  // line 8: the entry row
+}
+
+TEST(EntryLoop, BandChangesLoadTheBandFiles) {
+    Station s;
+    s.Contact("QA2XY", "KP20LE");
+    s.Keys.Ext(key::kAlt1 + 3);  // Alt-4: 1.3 GHz, the shared microwave file
+    s.Keys.Ext(key::kAlt1 + 6);  // Alt-7: 5.7 GHz, same file
+    s.Contact("QB1AA", "JO59JW");
+    s.Keys.Ext(key::kAlt1 + 1);  // Alt-2: back to 144 MHz
+    s.Run();
+    EXPECT_EQ(s.Ctx.Log.CurrentBand, 2);
+    EXPECT_EQ(s.Ctx.Log.NextQso, 2);
+    EXPECT_EQ(s.Ctx.Log.Slot(1).Call.Str(), "QA2XY");
+    ASSERT_EQ(s.ReadFile("APRIL.~MI").size(), 56u);
+    EXPECT_EQ(s.Field("APRIL.~MI", 1, 36), "5.7G");
+    EXPECT_EQ(s.Points("APRIL.~MI", 1), 0);
+
+    Station fifty;
+    fifty.Keys.Ext(key::kAlt1);  // 50 MHz: the extension "50 " loses its blank on disk
+    fifty.Run();
+    EXPECT_TRUE(fifty.FileExists("APRIL.50"));
+}
+
+TEST(EntryLoop, ModeKeysStepTheEntryRowAndItsReports) {
+    Station s;
+    s.Keys.Ext(key::kAltF2);  // SSB -> CW
+    s.Run();
+    EXPECT_EQ(s.Ctx.Log.CurrentMode, 2);
+    EXPECT_EQ(s.Ctx.Log.Slot(1).RstSent.Str(), "599");
+
+    Station back;
+    back.Keys.Ext(key::kAltF1);  // SSB -> FM, wrapping
+    back.Run();
+    EXPECT_EQ(back.Ctx.Log.CurrentMode, 4);
+    EXPECT_EQ(back.Ctx.Log.Slot(1).RstSent.Str(), "59 ");
+}
+
+TEST(EntryLoop, AFullLogRefusesFurtherContactsAndKeepsTheFile) {
+    Station s;
+    s.Contact("QA1AA", "JO59JW").Contact("QA2AA", "JO59JW").Contact("QA3AA", "JO59JW");
+    s.Run();
+    const std::string three = s.ReadFile("APRIL.144");
+
+    // A file of three contacts on a log that holds only two.
+    Station small;
+    small.Ctx.Log.LogCapacity = 2;
+    small.WriteFile("APRIL.144", three);
+    small.Contact("QA4AA", "JO59JW");
+    EXPECT_EQ(small.Run(), -1);
+    EXPECT_EQ(small.Ctx.Log.NextQso, 3);
+    EXPECT_NE(small.Row(25, 1, 61).find("Only the first 2 QSOs"), std::string::npos);
+    EXPECT_EQ(small.ReadFile("APRIL.144"), three);
+
+    // The save at quit rewrites the loaded contacts and keeps the third.
+    Station quit;
+    quit.Ctx.Log.LogCapacity = 2;
+    quit.WriteFile("APRIL.144", three);
+    quit.Keys.Ext(key::kAltX).Type("Y");
+    EXPECT_EQ(quit.Run(), 0);
+    EXPECT_EQ(quit.ReadFile("APRIL.144"), three);
+
+    // Exactly full: the next contact is refused on the bottom line.
+    Station full;
+    full.Ctx.Log.LogCapacity = 3;
+    full.WriteFile("APRIL.144", three);
+    full.Contact("QA4AA", "JO59JW");
+    EXPECT_EQ(full.Run(), -1);
+    EXPECT_NE(full.Row(25, 1, 61).find("Log full: 3 QSOs"), std::string::npos);
+    EXPECT_EQ(full.ReadFile("APRIL.144"), three);
+}
+
+TEST(EntryLoop, DamagedOrUnreadableFilesAreRuntimeErrors) {
+    {
+        Station s;
+        s.WriteFile("APRIL.144", std::string(57, '\0'));
+        try {
+            s.Run();
+            FAIL() << "no error";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.Code(), kErrorDiskRead);
+            EXPECT_EQ(e.File(), "APRIL.144");
+        }
+        EXPECT_EQ(s.ReadFile("APRIL.144").size(), 57u);
+    }
+    {
+        Station s;
+        std::filesystem::create_directory(s.Dir.Path() + "/APRIL.144");
+        try {
+            s.Run();
+            FAIL() << "no error";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.Code(), EISDIR);
+            EXPECT_EQ(e.File(), "APRIL.144");
+        }
+    }
+}
+
+TEST(StartUp, LogNameAtThePrompt) {
+    Harness h;
+    h.WriteFile("APRIL.PAR", test::ParameterFileText("QA1AB", "JO59JW"));
+    h.Keys.Type("MY LOG.X").Enter().Type("april").Enter();
+    try {
+        StartUp(h.Ctx, std::nullopt);
+    } catch (const ScriptExhausted&) {
+    }
+    EXPECT_EQ(h.Ctx.Log.LogName, "APRIL");
+    EXPECT_EQ(h.Ctx.Log.ParFileName, "APRIL.PAR");
+    EXPECT_EQ(h.Ctx.Log.LogFileName, "APRIL.144");
+}
+
+TEST(StartUp, CleanLogName) {
+    struct Case {
+        const char* in;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"april", "APRIL"}, {"MY LOG", "MYLOG"}, {"MY LOG.X", ""},     {"ABCDEFGHIJ", "ABCDEFGH"},
+        {"../X", ""},       {"A/B", ""},         {"A\\B", ""},         {"", ""},
+        {"   ", ""},        {"A\x01", ""},       {"Q1-2_3", "Q1-2_3"}, {"q\x84x", "Q\x84X"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(CleanLogName(c.in), c.want);
+    }
+}
+
+}  // namespace
+}  // namespace teskalo

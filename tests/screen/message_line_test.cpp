@@ -1,0 +1,129 @@
+// The message line on row 19, the message box and the help screen, read from
+// the screen array.
+
+#include "screen/message_line.h"
+
+#include <gtest/gtest.h>
+
+#include "commands/help_screen.h"
+#include "support/harness.h"
+
+namespace teskalo {
+namespace {
+
+using test::Harness;
+using test::ScriptExhausted;
+
+TEST(MessageLine, ShowsASpaceAndTheFirst35CharactersUpperCased) {
+    Harness h;
+    const std::string text = " report created -> april.r2 and more text";  // 41 characters
+    MessageLine(h.Ctx, text);
+    EXPECT_EQ(h.Row(19, 14, 50), "  REPORT CREATED -> APRIL.R2 AND MOR ");
+    for (int col = 14; col <= 50; ++col) EXPECT_EQ(h.AttrAt(col, 19), 0x5F) << col;
+    EXPECT_EQ(h.AttrAt(51, 19), 0x07);  // the window ends one cell after the text
+    EXPECT_EQ(h.AttrAt(13, 19), 0x07);
+    EXPECT_EQ(h.Con.CurrentWindow(), (WindowRect{2, 10, 60, 17}));
+    EXPECT_EQ(h.Con.TextAttr() >> 4, 2);
+
+    // A shorter message: a window as wide as it, other bytes than a..z kept.
+    Harness s;
+    MessageLine(s.Ctx, "ok \x81");
+    EXPECT_EQ(s.Row(19, 14, 19), " OK \x81 ");
+    EXPECT_EQ(s.AttrAt(19, 19), 0x5F);
+    EXPECT_EQ(s.AttrAt(20, 19), 0x07);
+}
+
+TEST(MessageBox, FramesTheTextAroundColumn32AndReturnsTheKey) {
+    Harness h;
+    const std::string text = "File exists - overwrite ? (Y/N)";  // 31: h = 16 + 3
+    EXPECT_THROW(MessageBox(h.Ctx, text, "ASCII"), ScriptExhausted);
+    EXPECT_EQ(h.CharAt(13, 21), 0xC9);  // 32 - 19
+    EXPECT_EQ(h.CharAt(51, 23), 0xBC);  // 32 + 19
+    EXPECT_EQ(h.AttrAt(13, 21), 78);
+    const std::string top = h.Row(21, 13, 51);
+    EXPECT_EQ(top.find(" ASCII "), 16u);
+    EXPECT_EQ(h.AttrAt(13 + 16, 21), 79);
+    EXPECT_EQ(h.Row(22, 14, 50), text + std::string(6, ' '));
+    EXPECT_EQ(h.AttrAt(14, 22), 0x4F);
+    // The cursor on the text's last character.
+    EXPECT_EQ(h.Con.CursorScreenColumn() + 1, 14 + 30);
+    EXPECT_EQ(h.Con.CursorScreenRow() + 1, 22);
+
+    Harness k;
+    const std::string row22 = k.Row(22);
+    k.Keys.Type("y").Ext(key::kF1);
+    EXPECT_EQ(MessageBox(k.Ctx, "ABCDE", "T"), 'y');  // 5 characters: h = 3 + 3
+    EXPECT_EQ(k.Row(22), row22);
+    EXPECT_EQ(k.Ctx.Popups.Depth(), 0u);
+    EXPECT_EQ(MessageBox(k.Ctx, "ABCDE", "T"), 0);
+    EXPECT_EQ(k.Ctx.Keys.ReadKey(), key::kF1);  // the scan code stays waiting
+}
+
+TEST(MessageBox, OddLengthRoundsHalfTheLengthUp) {
+    Harness h;
+    EXPECT_THROW(MessageBox(h.Ctx, "ABCDE", "T"), ScriptExhausted);
+    EXPECT_EQ(h.CharAt(26, 21), 0xC9);
+    EXPECT_EQ(h.CharAt(38, 21), 0xBB);
+    EXPECT_EQ(h.CharAt(25, 21), ' ');
+}
+
+// Help line n as shown on screen row r: interior column 6 is screen column 7.
+std::string HelpRow(const Harness& h, int row) {
+    return h.Row(row, 7, 76);
+}
+std::string Line(int n) {
+    std::string l(HelpText[static_cast<size_t>(n - 1)]);
+    return l + std::string(70 - l.size(), ' ');
+}
+
+TEST(HelpScreen, FirstPageColoursAndFrame) {
+    Harness h;
+    EXPECT_THROW(HelpScreen(h.Ctx), ScriptExhausted);
+    EXPECT_NE(h.Row(1).find(" H E L P "), std::string::npos);
+    EXPECT_EQ(h.AttrAt(1, 1), 12);
+    EXPECT_EQ(h.AttrAt(80, 25), 12);
+    for (int row = 2; row <= 24; ++row) EXPECT_EQ(HelpRow(h, row), Line(row - 1)) << row;
+    EXPECT_EQ(h.AttrAt(9, 2), 0x1B);    // "  C O M M A N D S": light cyan on blue
+    EXPECT_EQ(h.AttrAt(7, 4), 0x1E);    // "SOUNDnnn...": yellow
+    EXPECT_EQ(h.AttrAt(2, 3) >> 4, 1);  // cleared interior, blue
+}
+
+TEST(HelpScreen, ScrollsBetweenLine1AndLine55) {
+    Harness h;
+    h.Keys.Ext(key::kUp);  // at the top: nothing changes
+    EXPECT_THROW(HelpScreen(h.Ctx), ScriptExhausted);
+    EXPECT_EQ(HelpRow(h, 2), Line(1));
+
+    Harness down;
+    for (int i = 0; i < 40; ++i) down.Keys.Ext(key::kDown);  // 8 more than needed
+    down.Keys.Ext(key::kUp).Ext(key::kDown).Type("x");       // other keys change nothing
+    EXPECT_THROW(HelpScreen(down.Ctx), ScriptExhausted);
+    EXPECT_EQ(HelpRow(down, 2), Line(33));
+    EXPECT_EQ(HelpRow(down, 24), Line(55));
+    EXPECT_EQ(HelpRow(down, 23), std::string(70, ' '));  // line 54 is empty
+    EXPECT_EQ(down.AttrAt(8, 24), 0x1B);                 // line 55 begins with a space
+}
+
+TEST(HelpScreen, EscRestoresTheScreenBeneath) {
+    Harness h;
+    h.Con.TextBackground(2);
+    h.Con.ClrScr();
+    h.Con.Write("under the help");
+    h.Keys.Ext(key::kDown).Esc();
+    HelpScreen(h.Ctx);
+    EXPECT_EQ(h.Row(1, 1, 14), "under the help");
+    EXPECT_EQ(h.AttrAt(1, 1), 0x27);
+    EXPECT_EQ(h.Ctx.Popups.Depth(), 0u);
+}
+
+TEST(HelpText, LinesAsListed) {
+    EXPECT_EQ(HelpText[0], "  C O M M A N D S");
+    EXPECT_EQ(HelpText[22].back(), ' ');  // line 23 ends with a space
+    EXPECT_TRUE(HelpText[26].empty());
+    EXPECT_EQ(HelpText[52], "+ (at line end)    -  write QSO + send F3");
+    EXPECT_TRUE(HelpText[53].empty());
+    for (std::string_view line : HelpText) EXPECT_LE(line.size(), 70u) << line;
+}
+
+}  // namespace
+}  // namespace teskalo
