@@ -65,7 +65,7 @@ bool OnExtendedKey(Context& ctx, uint8_t scan) {
     if (scan >= kF1 && scan <= kF10) {
         SendFunctionKey(ctx, scan);
     } else if (scan == kInsert) {
-        ReplaceQueue(ctx, "+" + CurrentCall(ctx) + " 5NN -" + Serial(ctx) + " ");
+        ReplaceQueue(ctx, std::string("+").append(CurrentCall(ctx)) + " 5NN -" + Serial(ctx) + " ");
     } else if (scan == kCtrlLeft || scan == kCtrlRight ||
                (scan >= kSpeedKeysFirst && scan <= kSpeedKeysLast)) {
         CwControlKey(ctx, scan);  // the speed changes silently

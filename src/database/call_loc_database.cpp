@@ -73,8 +73,8 @@ bool HoldsEntry(const Context& ctx, const std::string& padded, const std::string
 // One match of the Alt-D list, cut to the window so it never wraps into the next line.
 void WriteFoundLine(Context& ctx, int count, const std::string& entry) {
     // Cell writes are clipped at the frame and never move the cursor on.
-    WriteTextAt(ctx.Con, 1, ctx.Con.WhereY(), " " + PadNumber(count, 5) + "  " + entry,
-                ctx.Con.TextAttr());
+    WriteTextAt(ctx.Con, 1, ctx.Con.WhereY(),
+                std::string(" ").append(PadNumber(count, 5)) + "  " + entry, ctx.Con.TextAttr());
 }
 
 // Lists the matches; false when Esc stopped the listing at a page end.

@@ -16,7 +16,7 @@ std::string AdifDate(const std::string& ddmmyy) {
     const std::string date = PadRight(ddmmyy, 6);
     const int yy = std::atoi(date.substr(4, 2).c_str());
     const std::string century = yy > kCenturyTurnYear ? "19" : "20";
-    return century + date.substr(4, 2) + date.substr(2, 2) + date.substr(0, 2);
+    return century + date.substr(4, 2).append(date.substr(2, 2)).append(date.substr(0, 2));
 }
 
 std::string AdifField(const std::string& name, const std::string& value) {

@@ -18,7 +18,7 @@ std::string DottedDate(const std::string& date) {
 
 // "59 " stands as " 59" so that the digits end in the column of the third.
 std::string Report(const std::string& rst) {
-    if (rst.size() >= 3 && rst[2] == ' ') return " " + rst.substr(0, 2);
+    if (rst.size() >= 3 && rst[2] == ' ') return std::string(" ").append(rst, 0, 2);
     return rst;
 }
 

@@ -91,9 +91,10 @@ std::string DashedDate(const std::string& date) {
 }
 
 std::string ContactLine(const QsoRecord& r) {
-    std::string line = " " + r.Number.Str() + "  " + DashedDate(r.Date.Str()) + "  " +
-                       r.Time.Str() + " " + r.Mode.Str() + "  " + PadRight(r.Call.Str(), 10) + " " +
-                       r.RstSent.Str() + " " + r.RstRcvd.Str() + " " + r.Band.Str() + " ";
+    std::string line = std::string(" ").append(r.Number.Str()) + "  " + DashedDate(r.Date.Str()) +
+                       "  " + r.Time.Str() + " " + r.Mode.Str() + "  " +
+                       PadRight(r.Call.Str(), 10) + " " + r.RstSent.Str() + " " + r.RstRcvd.Str() +
+                       " " + r.Band.Str() + " ";
     if (r.Loc == EmptyLocatorMark) return line + "CANCELLED!";
     return line + r.Loc.Str() + " " + PadNumber(r.Points, 4) + " " + PadNumber(r.Bonus, 3);
 }

@@ -18,11 +18,12 @@ std::string PrintExt(const Context& ctx) {
 void ReportCommand(Context& ctx) {
     ReportDialog(ctx);
     if (ctx.Log.NextQso <= 1) {
-        MessageLine(ctx, " " + PrintExt(ctx) + " log is empty - nothing to do!");
+        MessageLine(ctx, std::string(" ").append(PrintExt(ctx)) + " log is empty - nothing to do!");
         return;
     }
     WriteContestReport(ctx);
-    MessageLine(ctx, " " + PrintExt(ctx) + " report created -> " + ReportFileName(ctx));
+    MessageLine(
+        ctx, std::string(" ").append(PrintExt(ctx)) + " report created -> " + ReportFileName(ctx));
 }
 
 void PrintLogCommand(Context& ctx) {

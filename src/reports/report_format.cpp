@@ -20,8 +20,8 @@ std::string FixedOneDecimal(double value, int width) {
     const long long tenths = std::llround(value * 10.0);
     const long long whole = std::llabs(tenths) / 10;
     const long long decimal = std::llabs(tenths) % 10;
-    std::string text =
-        (tenths < 0 ? "-" : "") + std::to_string(whole) + "." + std::to_string(decimal);
+    std::string text = std::string(tenths < 0 ? "-" : "").append(std::to_string(whole)) + "." +
+                       std::to_string(decimal);
     if (static_cast<int>(text.size()) < width)
         text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
     return text;

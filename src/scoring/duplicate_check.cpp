@@ -18,10 +18,10 @@ std::string DateWithDashes(const std::string& date) {
 }  // namespace
 
 std::string CheckLineText(const QsoRecord& r) {
-    return " " + std::string(r.Number.Size() < 4 ? 4 - r.Number.Size() : 0, ' ') + r.Number.Str() +
-           " " + DateWithDashes(r.Date.Str()) + "  " + r.Time.Str() + " " + r.Call.Str() + " " +
-           r.RstRcvd.Str() + " " + r.Band.Str() + " " + r.Loc.Str() + " " + r.Mode.Str() + " " +
-           std::to_string(r.Points);
+    return std::string(" ").append(r.Number.Size() < 4 ? 4 - r.Number.Size() : 0, ' ') +
+           r.Number.Str() + " " + DateWithDashes(r.Date.Str()) + "  " + r.Time.Str() + " " +
+           r.Call.Str() + " " + r.RstRcvd.Str() + " " + r.Band.Str() + " " + r.Loc.Str() + " " +
+           r.Mode.Str() + " " + std::to_string(r.Points);
 }
 
 DupeCheck FindDuplicates(const Context& ctx, const std::string& call,

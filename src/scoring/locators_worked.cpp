@@ -56,7 +56,7 @@ void ListWorkedSquares(Context& ctx) {
         if (i > 0 && i % kSquaresPerPage == 0) PauseFullWindow(ctx);
         con.Write(squares[i].substr(0, 4) + "  ");
     }
-    con.Write("<" + std::to_string(ctx.Score.SquaresWorked) + ">");
+    con.Write(std::string("<").append(std::to_string(ctx.Score.SquaresWorked)) + ">");
     SelectLogWindow(ctx);
 }
 

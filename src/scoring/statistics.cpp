@@ -29,7 +29,7 @@ void DrawFixedLayout(Context& ctx) {
     ctx.Con.WriteAt(3, 2, std::string("BAND  - ") + BandTable(ctx.Log.CurrentBand).BandName);
     ctx.Con.WriteAt(2, 3, kDoubleRule);
     // The locator sits over the rule; a long one is cut so it cannot wrap into the next row.
-    ctx.Con.WriteAt(7, 3, " " + ctx.Station.OwnLocator.substr(0, 11) + " ");
+    ctx.Con.WriteAt(7, 3, std::string(" ").append(ctx.Station.OwnLocator, 0, 11) + " ");
     ctx.Con.WriteAt(3, 4, "MODE  QSOs  POI");
     ctx.Con.WriteAt(2, 5, kDashRule);
     for (int mode = 1; mode <= kModeCount; ++mode) {
@@ -54,7 +54,7 @@ void DrawFixedLayout(Context& ctx) {
 std::string FixedOneDecimal(double value, int width) {
     const long tenths = std::lround(value * 10.0);
     const long whole = std::labs(tenths) / 10;
-    std::string text = (tenths < 0 ? "-" : "") + std::to_string(whole) + "." +
+    std::string text = std::string(tenths < 0 ? "-" : "").append(std::to_string(whole)) + "." +
                        std::to_string(std::labs(tenths) % 10);
     if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
     return text;

@@ -20,7 +20,7 @@ void MessageLine(Context& ctx, const std::string& text) {
     ctx.Con.TextColor(colour::kWhite);
     ctx.Con.ClrScr();
     // The window is one cell wider than the text, so writing it never scrolls.
-    ctx.Con.Write(" " + UpperAscii(shown));
+    ctx.Con.Write(std::string(" ").append(UpperAscii(shown)));
     SelectLogWindow(ctx);
 }
 

@@ -107,7 +107,7 @@ void EditQsoDateTime(Context& ctx) {
     std::string time = qso.Time.Str();
     std::string date = qso.Date.Str();
 
-    OpenTimeDatePopup(ctx, 35, 5, " " + qso.Call.Str() + " ", time, date);
+    OpenTimeDatePopup(ctx, 35, 5, std::string(" ").append(qso.Call.Str()) + " ", time, date);
     TimeDateActions actions;
     actions.TimeEntered = [&qso](const std::string& t) { qso.Time = t.substr(0, 4); };
     actions.DateEntered = [&qso](const std::string& d) { qso.Date = d.substr(0, 6); };

@@ -186,7 +186,7 @@ TEST(CallLocDatabase, LookupOfOddEntriesStaysInsideItsArea) {
 TEST(CallLocDatabase, LongFileKeepsNineThousandAndIsNeverCutDown) {
     Db d;
     std::string file;
-    for (int i = 0; i < 9005; ++i) file += "Q" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 9005; ++i) file.append("Q").append(std::to_string(i)).append("\r\n");
     d.Keys.Esc();  // the notice of the long file
     d.Load(file);
     EXPECT_EQ(d.Ctx.Db.DbCount, 9000);
@@ -210,7 +210,8 @@ TEST(CallLocDatabase, LongFileKeepsNineThousandAndIsNeverCutDown) {
 
 TEST(CallLocDatabase, SearchListsTwentyTwoToAPage) {
     std::string file;
-    for (int i = 0; i < 23; ++i) file += "Q" + std::to_string(10 + i) + "AB   JO59" + "JW\r\n";
+    for (int i = 0; i < 23; ++i)
+        file.append("Q").append(std::to_string(10 + i)).append("AB   JO59JW\r\n");
     file += "Q9ZZ    JO69AB\r\n";
     {
         Db d;

@@ -20,7 +20,7 @@ using test::ScriptExhausted;
 struct SearchLogStation : test::RunningStation {
     SearchLogStation() {
         for (int n = 1; n <= 13; ++n) {
-            std::string call = n == 3 ? "Q12AB" : "Q" + std::to_string(n) + "XX";
+            std::string call = n == 3 ? "Q12AB" : std::string("Q").append(std::to_string(n)) + "XX";
             std::string loc = n == 5 ? "JO12AB" : (n % 2 ? "JO59JW" : "KO01AA");
             Contact(call, loc);
         }

@@ -41,7 +41,7 @@ struct Notes : Harness {
     const NotebookEntry& Entry(int n) const { return Ctx.Notes.Entries[static_cast<size_t>(n)]; }
     void Fill(int lines) {
         for (int i = 1; i <= lines; ++i)
-            Keys.Type("Q" + std::to_string(i) + "AA").Enter().Enter().Enter();
+            Keys.Type(std::string("Q").append(std::to_string(i)) + "AA").Enter().Enter().Enter();
     }
 };
 
@@ -106,7 +106,7 @@ TEST(Notebook, ReopensOnTheLastLineReached) {
     n.Keys.Type("Q12AA");
     EXPECT_FALSE(n.Open());
     for (int line = 1; line <= 4; ++line) {
-        std::string call = "Q" + std::to_string(line + 8) + "AA";
+        std::string call = std::string("Q").append(std::to_string(line + 8)) + "AA";
         call.resize(5, ' ');
         EXPECT_EQ(n.Line(line, kCallCol, 5), call);
     }

@@ -68,7 +68,7 @@ TEST_F(CqLoopTest, RepeatsFromTheEndOfEachCall) {
 TEST_F(CqLoopTest, AccelerationInTheCqCallStaysForTheNextMessage) {
     Ctx().Station.CwAcceleration = 10;
     Ctx().Station.FKeyMessages[0] = "+CQ";
-    Ctx().Station.FKeyMessages[3] = "T";
+    Ctx().Station.FKeyMessages[3].assign(1, 'T');
     SendFKey(Ctx(), key::kF1);
     Drain();
     Line.clear();

@@ -110,7 +110,8 @@ TEST(CheckDuplicate, MatchesNormalisedCallOnTheSameBandLabelWhateverTheMode) {
 
 TEST(CheckDuplicate, OnlyContactsBeforeTheEditedOneCount) {
     Harness h;
-    for (int n = 1; n <= 9; ++n) Append(h, Contact("Q" + std::to_string(n) + "AAA", "JO59JW"));
+    for (int n = 1; n <= 9; ++n)
+        Append(h, Contact(std::string("Q").append(std::to_string(n)) + "AAA", "JO59JW"));
     // Contact 5 changed to the call of contact 9: 9 comes later, so no dupe.
     h.Ctx.Log.CurrentQso = 5;
     EXPECT_FALSE(CheckDuplicate(h.Ctx, "Q9AAA", "144M"));
