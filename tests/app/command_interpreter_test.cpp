@@ -206,6 +206,13 @@ TEST_F(Commands, TogglesShowTheirStateBehindTheLabels) {
     EXPECT_EQ(Con.TextAttr() >> 4, 2);
 }
 
+TEST_F(Commands, APortWhoseDeviceCannotBeOpenedIsToldOnTheBottomLine) {
+    Regs.Failing.insert("com2-dev");
+    EXPECT_TRUE(Run("COM2"));
+    EXPECT_EQ(Row(25, 3, 37).rfind("COM2 cannot open com2-dev", 0), 0u);
+    EXPECT_EQ(Header(5, 7, 18), "PORT CW   :   COM2");
+}
+
 TEST_F(Commands, ComAndLptSelectAnExistingPortOrSayThereIsNone) {
     EXPECT_TRUE(Run("COM2"));
     EXPECT_EQ(Ctx.Station.KeyPortRegister, 0x2F8 + 4);
