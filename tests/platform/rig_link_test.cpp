@@ -24,7 +24,9 @@ LinkTiming FastRetry() {
     return t;
 }
 
-// The longest Snapshot() call seen while `done` is polled, up to `limit`.
+// The longest Snapshot() call seen while `done` is polled, up to `limit`. A
+// read takes microseconds; one that waited on the rig would take at least the
+// 300 ms answer timeout, so the 10 ms bound leaves room for a loaded machine.
 struct ReadTimes {
     Clock::duration Worst{};
     bool Until(RigLink& link, const std::function<bool(const RigSnapshot&)>& done,
@@ -116,7 +118,7 @@ TEST_F(RigLinkTest, KilledDaemonIsReportedOnceWithoutBlockingAndFoundAgain) {
     EXPECT_EQ(gone.Failures, 1u);
     EXPECT_EQ(gone.Error, *message);
     EXPECT_FALSE(link.TakeMessage());
-    EXPECT_LT(reads.Worst, 2ms) << "a snapshot read waited on the rig";
+    EXPECT_LT(reads.Worst, 10ms) << "a snapshot read waited on the rig";
 
     peer.Start();
     ASSERT_TRUE(WaitFor([](const RigSnapshot& s) { return s.Connected; }, 3s));
@@ -130,7 +132,7 @@ TEST_F(RigLinkTest, RigThatStopsAnsweringBlocksNeitherReadsNorShutdown) {
     ReadTimes reads;
     EXPECT_TRUE(reads.Until(
         link, [](const RigSnapshot& s) { return !s.Connected; }, 2s));
-    EXPECT_LT(reads.Worst, 2ms) << "a snapshot read waited on the rig";
+    EXPECT_LT(reads.Worst, 10ms) << "a snapshot read waited on the rig";
     EXPECT_TRUE(link.TakeMessage());
 
     // The thread is now retrying against a daemon that never answers.
