@@ -13,7 +13,7 @@ int Silent(enum rig_debug_level_e, rig_ptr_t, const char*, va_list) {
 
 }  // namespace
 
-void QuietHamlib() {
+HamlibGate::HamlibGate() {
     rig_set_debug(RIG_DEBUG_NONE);
     // The level alone is not enough: some messages of rig_open are written
     // whatever it is, but all of them go through the callback.

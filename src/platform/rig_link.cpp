@@ -44,10 +44,8 @@ void SetConf(RIG* rig, const char* name, const std::string& value) {
 
 }  // namespace
 
-RigLink::RigLink(HamlibTarget target, LinkTiming timing)
-    : target_(std::move(target)), timing_(timing) {
-    QuietHamlib();
-}
+RigLink::RigLink(HamlibTarget target, HamlibGate& gate, LinkTiming timing)
+    : target_(std::move(target)), timing_(timing), gate_(gate) {}
 
 void RigLink::Start() {
     thread_.Start([this] { Run(); });
@@ -71,17 +69,15 @@ std::optional<std::string> RigLink::TakeMessage() {
 // retry interval before opening again.
 void RigLink::Run() {
     while (!thread_.Stopping()) {
-        if (!rig_ && !Open()) {
-            thread_.Wait(timing_.Retry);
-            continue;
+        bool ok;
+        {
+            std::lock_guard hamlib(gate_.Mutex);
+            ok = (rig_ || Open()) && Read();
+            if (!ok) Close();
         }
-        if (!Read()) {
-            Close();
-            thread_.Wait(timing_.Retry);
-            continue;
-        }
-        thread_.Wait(timing_.Poll);
+        thread_.Wait(ok ? timing_.Poll : timing_.Retry);
     }
+    std::lock_guard hamlib(gate_.Mutex);
     Close();
 }
 

@@ -1,11 +1,21 @@
 #pragma once
 // The rig through hamlib. A thread of the link's own opens the rig, reads its
-// frequency and mode five times a second and publishes them as a snapshot
-// under a mutex of its own (never the tick guard), so the main loop only ever
-// copies a snapshot and a rig that stops answering cannot slow it. A rig that
-// cannot be opened or stops answering is reported once and opened again every
-// few seconds. Each hamlib read waits at most LinkTiming::AnswerTimeoutMs, so
-// Shutdown() returns within about that time.
+// frequency and mode every 200 ms (five times a second) and publishes them as
+// a snapshot under a mutex of its own, never the tick guard: the main loop
+// only copies a snapshot, so a rig that stops answering cannot slow typing or
+// the keyer. Each hamlib read waits at most LinkTiming::AnswerTimeoutMs
+// (500 ms, no retries) and hamlib's own cache is off, so each reading is fresh.
+//
+// Failures, each reported once through TakeMessage() and the snapshot:
+//  - the rig cannot be opened (no daemon, no device, unknown model):
+//    "RIG cannot be opened: <hamlib's reason>", opened again every
+//    LinkTiming::Retry (3 s) until it works;
+//  - the rig stops answering or its daemon goes away: the read fails or times
+//    out, "RIG not answering: <reason>", the rig is closed and opened again
+//    every 3 s;
+//  - when a retry succeeds: "RIG found again", and readings go on.
+// Shutdown() wakes the thread and joins it; it waits at most for the hamlib
+// call in progress, about one answer timeout (an open: two).
 
 #include <cstdint>
 #include <mutex>
@@ -13,6 +23,7 @@
 #include <string>
 
 #include "platform/hamlib_config.h"
+#include "platform/hamlib_support.h"
 #include "platform/link_health.h"
 #include "platform/link_thread.h"
 
@@ -35,7 +46,7 @@ struct RigSnapshot {
 
 class RigLink {
   public:
-    explicit RigLink(HamlibTarget target, LinkTiming timing = {});
+    RigLink(HamlibTarget target, HamlibGate& gate, LinkTiming timing = {});
     ~RigLink() { Shutdown(); }
     RigLink(const RigLink&) = delete;
     RigLink& operator=(const RigLink&) = delete;
@@ -59,6 +70,7 @@ class RigLink {
 
     const HamlibTarget target_;
     const LinkTiming timing_;
+    HamlibGate& gate_;
     s_rig* rig_ = nullptr;  // only the link's thread touches it
     bool everOpened_ = false;
     mutable std::mutex mutex_;  // guards snapshot_ and health_

@@ -34,10 +34,8 @@ void SetConf(ROT* rot, const char* name, const std::string& value) {
 
 }  // namespace
 
-RotatorLink::RotatorLink(HamlibTarget target, LinkTiming timing)
-    : target_(std::move(target)), timing_(timing) {
-    QuietHamlib();
-}
+RotatorLink::RotatorLink(HamlibTarget target, HamlibGate& gate, LinkTiming timing)
+    : target_(std::move(target)), timing_(timing), gate_(gate) {}
 
 void RotatorLink::Start() {
     thread_.Start([this] { Run(); });
@@ -82,26 +80,24 @@ std::optional<std::string> RotatorLink::TakeMessage() {
 // the retry interval before opening again.
 void RotatorLink::Run() {
     while (!thread_.Stopping()) {
-        if (!rot_ && !Open()) {
-            thread_.Wait(timing_.Retry);
-            continue;
-        }
-        Request request;
-        double azimuth, elevation;
+        bool ok;
         {
-            std::lock_guard lock(mutex_);
-            request = std::exchange(request_, Request::None);
-            azimuth = requestAzimuth_;
-            elevation = requestElevation_;
+            std::lock_guard hamlib(gate_.Mutex);
+            ok = (rot_ || Open()) && Carry(TakeRequest()) && Read();
+            if (!ok) Close();
         }
-        if (!Carry(request, azimuth, elevation) || !Read()) {
-            Close();
+        if (!ok)
             thread_.Wait(timing_.Retry);
-            continue;
-        }
-        thread_.Wait(Snapshot().Moving ? timing_.Poll : timing_.Idle);
+        else
+            thread_.Wait(Snapshot().Moving ? timing_.Poll : timing_.Idle);
     }
+    std::lock_guard hamlib(gate_.Mutex);
     Close();
+}
+
+RotatorLink::Order RotatorLink::TakeRequest() {
+    std::lock_guard lock(mutex_);
+    return {std::exchange(request_, Request::None), requestAzimuth_, requestElevation_};
 }
 
 bool RotatorLink::Open() {
@@ -129,19 +125,21 @@ bool RotatorLink::Open() {
     return true;
 }
 
-bool RotatorLink::Carry(Request request, double azimuth, double elevation) {
-    if (request == Request::None) return true;
-    int code = request == Request::Turn ? rot_set_position(rot_, static_cast<azimuth_t>(azimuth),
-                                                           static_cast<elevation_t>(elevation))
-                                        : rot_stop(rot_);
+// Sends a turn or a stop; nothing to do without a request.
+bool RotatorLink::Carry(const Order& order) {
+    if (order.What == Request::None) return true;
+    bool turn = order.What == Request::Turn;
+    int code = turn ? rot_set_position(rot_, static_cast<azimuth_t>(order.Azimuth),
+                                       static_cast<elevation_t>(order.Elevation))
+                    : rot_stop(rot_);
     if (code != RIG_OK) {
         Fail("not answering", code);
         return false;
     }
     stillReadings_ = 0;
     std::lock_guard lock(mutex_);
-    snapshot_.Moving = request == Request::Turn;
-    if (request == Request::Turn) snapshot_.TargetAzimuth = azimuth;
+    snapshot_.Moving = turn;
+    if (turn) snapshot_.TargetAzimuth = order.Azimuth;
     ++snapshot_.Sequence;
     return true;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/hamlib_config.h"
+#include "platform/hamlib_support.h"
 #include "platform/link_health.h"
 #include "platform/link_thread.h"
 
@@ -31,7 +32,7 @@ struct RotatorSnapshot {
 
 class RotatorLink {
   public:
-    explicit RotatorLink(HamlibTarget target, LinkTiming timing = {});
+    RotatorLink(HamlibTarget target, HamlibGate& gate, LinkTiming timing = {});
     ~RotatorLink() { Shutdown(); }
     RotatorLink(const RotatorLink&) = delete;
     RotatorLink& operator=(const RotatorLink&) = delete;
@@ -51,16 +52,22 @@ class RotatorLink {
 
   private:
     enum class Request { None, Turn, Stop };
+    struct Order {
+        Request What;
+        double Azimuth, Elevation;
+    };
 
     void Run();
+    Order TakeRequest();
     bool Open();
-    bool Carry(Request request, double azimuth, double elevation);
+    bool Carry(const Order& order);
     bool Read();
     void Close();
     void Fail(const std::string& what, int code);
 
     const HamlibTarget target_;
     const LinkTiming timing_;
+    HamlibGate& gate_;
     s_rot* rot_ = nullptr;  // only the link's thread touches it
     bool everOpened_ = false;
     int stillReadings_ = 0;     // readings in a row without movement

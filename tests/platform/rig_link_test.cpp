@@ -65,7 +65,8 @@ class RigLinkTest : public ::testing::Test {
     }
 
     test::HamlibPeer peer{"rigctld", "rigctl"};
-    RigLink link{{2, peer.Address()}, FastRetry()};
+    HamlibGate gate;
+    RigLink link{{2, peer.Address()}, gate, FastRetry()};
 };
 
 TEST_F(RigLinkTest, SnapshotFollowsTheRigWithinASecond) {
@@ -152,7 +153,8 @@ TEST(RigLinkOpen, RigThatCannotBeOpenedIsReportedOnce) {
     for (const Case& c : {Case{2, nobody.Address(), "RIG cannot be opened: IO error"},
                           Case{999999, "", "RIG model 999999 unknown"}}) {
         SCOPED_TRACE(c.Message);
-        RigLink link({c.Model, c.Device}, FastRetry());
+        HamlibGate gate;
+        RigLink link({c.Model, c.Device}, gate, FastRetry());
         link.Start();
         EXPECT_TRUE(test::WaitUntil([&] { return link.Snapshot().Failures == 1; }, 2s));
         EXPECT_EQ(link.TakeMessage(), c.Message);

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/rig_link.h"
 #include "support/hamlib_peer.h"
 
 namespace teskalo {
@@ -43,7 +44,8 @@ class RotatorLinkTest : public ::testing::Test {
     }
 
     test::HamlibPeer peer{"rotctld", "rotctl"};
-    RotatorLink link{{2, peer.Address()}, FastRetry()};
+    HamlibGate gate;
+    RotatorLink link{{2, peer.Address()}, gate, FastRetry()};
 };
 
 TEST_F(RotatorLinkTest, TurnsToTheAzimuthAndStandsThere) {
@@ -85,6 +87,28 @@ TEST_F(RotatorLinkTest, KilledDaemonIsReportedOnceAndFoundAgain) {
     EXPECT_TRUE(WaitFor(
         [](const RotatorSnapshot& s) { return !s.Moving && std::abs(s.Azimuth - 3.0) <= 1.0; },
         3s));
+}
+
+// The two links take turns at hamlib: a rig that stops answering holds the
+// gate for its timeouts, yet the rotator still turns and nothing deadlocks.
+TEST_F(RotatorLinkTest, TurnsWhileTheRigOnTheSameGateStopsAnswering) {
+    if (!test::OnPath("rigctld") || !test::OnPath("rigctl"))
+        GTEST_SKIP() << "rigctld/rigctl not installed (libhamlib-utils)";
+    test::HamlibPeer rigPeer("rigctld", "rigctl");
+    rigPeer.Start();
+    RigLink rig({2, rigPeer.Address()}, gate, FastRetry());
+    rig.Start();
+    ASSERT_TRUE(test::WaitUntil([&] { return rig.Snapshot().Connected; }, 5s));
+
+    rigPeer.Pause();
+    ASSERT_TRUE(link.TurnTo(10.0));
+    EXPECT_TRUE(test::WaitUntil([&] { return !rig.Snapshot().Connected; }, 2s));
+    EXPECT_TRUE(WaitFor(
+        [](const RotatorSnapshot& s) { return !s.Moving && std::abs(s.Azimuth - 10.0) <= 1.0; },
+        6s));
+    rig.Shutdown();
+    link.Shutdown();
+    rigPeer.Resume();
 }
 
 }  // namespace
