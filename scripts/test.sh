@@ -32,11 +32,12 @@ ninja -C build-clang
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESKALO_SANITIZE=ON "$werror" >/dev/null
 ninja -C build-asan
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --output-on-failure -j "$jobs")
+    LSAN_OPTIONS=suppressions="$PWD/../tests/lsan.supp" ctest --output-on-failure -j "$jobs")
 
 # The keyer shares its state with the tick thread: its tests, with the one
-# that runs the real thread, under ThreadSanitizer.
+# that runs the real thread, under ThreadSanitizer; so do the rig and rotator
+# links with their own threads.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESKALO_TSAN=ON "$werror" >/dev/null
 ninja -C build-tsan teskalo_tests
 (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs" \
-    -R '^(Keyer|KeyPort|ClockTick|TickThread|DevicePortRegisters)')
+    -R '^(Keyer|KeyPort|ClockTick|TickThread|DevicePortRegisters|RigLink|RotatorLink)')

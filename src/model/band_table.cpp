@@ -24,6 +24,23 @@ constexpr std::array<ModeInfo, kModeCount> kModes{{
     {"FM ", "59 ", "59A"},
 }};
 
+// The amateur allocations of the ten bands, in MHz.
+struct BandEdges {
+    int64_t LowMHz, HighMHz;
+};
+constexpr std::array<BandEdges, kBandCount> kEdges{{
+    {50, 54},
+    {144, 148},
+    {430, 440},
+    {1240, 1300},
+    {2300, 2450},
+    {3400, 3475},
+    {5650, 5850},
+    {10000, 10500},
+    {24000, 24250},
+    {47000, 47200},
+}};
+
 }  // namespace
 
 const BandInfo& BandTable(int band) {
@@ -35,6 +52,13 @@ const ModeInfo& ModeTable(int mode) {
 
 std::string BandLabel(int band) {
     return std::string(BandTable(band).BandName).substr(0, 4);
+}
+
+int BandOfFrequency(int64_t hz) {
+    constexpr int64_t kHzPerMHz = 1000000;
+    for (int i = 0; i < kBandCount; ++i)
+        if (hz >= kEdges[i].LowMHz * kHzPerMHz && hz <= kEdges[i].HighMHz * kHzPerMHz) return i + 1;
+    return 0;
 }
 
 int ModeIndex(const std::string& mode) {

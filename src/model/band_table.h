@@ -34,6 +34,8 @@ const ModeInfo& ModeTable(int mode);
 std::string BandLabel(int band);
 // The index of the mode whose ModeName equals `mode`, or 0 when none does.
 int ModeIndex(const std::string& mode);
+// The band whose edges hold `hz` (edges included), or 0 outside all ten.
+int BandOfFrequency(int64_t hz);
 // Bands 4..10 share one band log file.
 inline bool IsMicrowaveBand(int band) {
     return band >= 4;
