@@ -161,19 +161,32 @@ void Mem(Context& ctx, const std::string&, const std::string&) {
     BottomLineMessage(ctx, "  Memory available for " + std::to_string(free) + " QSO`s", 38);
 }
 
-constexpr std::array<Command, 21> kCommands = {{
-    {"QUIT", Match::Whole, 4, Quit},         {"REPORT", Match::Whole, 6, Report},
-    {"DIR", Match::Whole, 3, Directions},    {"CQCQ", Match::Prefix, 4, CqCq},
-    {"ADIF", Match::Whole, 4, Adif},         {"DBASE", Match::Whole, 5, Dbase},
-    {"ABBREV", Match::Whole, 6, Abbrev},     {"TIME", Match::Whole, 4, Time},
-    {"SOUND", Match::Prefix, 5, Sound},      {"QRQ", Match::Prefix, 3, Qrq},
+// One command a line, so that a new command is one new line.
+// clang-format off
+constexpr Command kCommands[] = {
+    {"QUIT", Match::Whole, 4, Quit},
+    {"REPORT", Match::Whole, 6, Report},
+    {"DIR", Match::Whole, 3, Directions},
+    {"CQCQ", Match::Prefix, 4, CqCq},
+    {"ADIF", Match::Whole, 4, Adif},
+    {"DBASE", Match::Whole, 5, Dbase},
+    {"ABBREV", Match::Whole, 6, Abbrev},
+    {"TIME", Match::Whole, 4, Time},
+    {"SOUND", Match::Prefix, 5, Sound},
+    {"QRQ", Match::Prefix, 3, Qrq},
     {"COM", Match::Prefix, 4, Com},  // "COM" alone is a call
-    {"LPT", Match::Prefix, 4, Lpt},          {"RTS", Match::Whole, 3, Rts},
-    {"HELP", Match::Whole, 4, Help},         {"CHK", Match::Whole, 3, Chk},
-    {"PRINTLOG", Match::Whole, 8, PrintLog}, {"ASCII", Match::Whole, 5, Ascii},
-    {"LOC", Match::Whole, 3, Loc},           {"QRB", Match::Whole, 3, Qrb},
-    {"AURORA", Match::Whole, 6, Aurora},     {"MEM", Match::Whole, 3, Mem},
-}};
+    {"LPT", Match::Prefix, 4, Lpt},
+    {"RTS", Match::Whole, 3, Rts},
+    {"HELP", Match::Whole, 4, Help},
+    {"CHK", Match::Whole, 3, Chk},
+    {"PRINTLOG", Match::Whole, 8, PrintLog},
+    {"ASCII", Match::Whole, 5, Ascii},
+    {"LOC", Match::Whole, 3, Loc},
+    {"QRB", Match::Whole, 3, Qrb},
+    {"AURORA", Match::Whole, 6, Aurora},
+    {"MEM", Match::Whole, 3, Mem},
+};
+// clang-format on
 
 bool Matches(const Command& c, std::string_view text) {
     if (text.size() < c.MinLength) return false;
