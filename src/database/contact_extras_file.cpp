@@ -154,8 +154,8 @@ void StoreNewContactExtra(const Files& files, const std::string& logName, Contac
         files.Append(ContactExtrasFileName(logName), line + "\r\n");
 }
 
-void StoreRevisedContactExtra(const Files& files, const std::string& logName,
-                              ContactExtras& extras, ContactKey key, ContactExtra extra) {
+void StoreRevisedContactExtra(const Files& files, const std::string& logName, ContactExtras& extras,
+                              ContactKey key, ContactExtra extra) {
     extras.Set(key, std::move(extra));
     SaveContactExtras(files, logName, extras);
 }

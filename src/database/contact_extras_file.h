@@ -34,11 +34,10 @@ ContactExtrasLoad ReadContactExtras(const Files& files, const std::string& logNa
 void StoreNewContactExtra(const Files& files, const std::string& logName, ContactExtras& extras,
                           ContactKey key, ContactExtra extra);
 // An earlier contact was revised: the file is rewritten whole.
-void StoreRevisedContactExtra(const Files& files, const std::string& logName,
-                              ContactExtras& extras, ContactKey key, ContactExtra extra);
+void StoreRevisedContactExtra(const Files& files, const std::string& logName, ContactExtras& extras,
+                              ContactKey key, ContactExtra extra);
 // Rewrites the file whole and atomically from `extras` (at quit). A log that has
 // no extras and no file gets none.
-void SaveContactExtras(const Files& files, const std::string& logName,
-                       const ContactExtras& extras);
+void SaveContactExtras(const Files& files, const std::string& logName, const ContactExtras& extras);
 
 }  // namespace teskalo

@@ -51,8 +51,8 @@ void ExportAdif(Context& ctx, const ContactExtras& extras) {
         std::string lines;
         const std::vector<QsoRecord> records = ReadBandLogRecords(ctx, group);
         for (size_t i = 0; i < records.size(); ++i)
-            lines += AdifRecordLines(records[i],
-                                     extras.RcvdNumber({group, static_cast<int>(i) + 1}));
+            lines +=
+                AdifRecordLines(records[i], extras.RcvdNumber({group, static_cast<int>(i) + 1}));
         if (!lines.empty()) ctx.Disk.Append(name, lines);
     }
 }

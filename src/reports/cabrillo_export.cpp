@@ -18,8 +18,8 @@ namespace {
 // The band in the QSO lines and in CATEGORY-BAND, by band table row.
 constexpr std::array<const char*, kBandCount> kQsoBands{"50",   "144",  "432", "1.2G", "2.3G",
                                                         "3.4G", "5.7G", "10G", "24G",  "47G"};
-constexpr std::array<const char*, kBandCount> kCategoryBands{
-    "6M", "2M", "432", "1.2G", "2.3G", "3.4G", "5.7G", "10G", "24G", "47G"};
+constexpr std::array<const char*, kBandCount> kCategoryBands{"6M",   "2M",   "432", "1.2G", "2.3G",
+                                                             "3.4G", "5.7G", "10G", "24G",  "47G"};
 constexpr int kQrpWatts = 10;
 constexpr int kLowWatts = 100;
 constexpr char kNoNumber[] = "000";
@@ -69,8 +69,8 @@ std::string ModeCategory(const std::vector<QsoLine>& qsos) {
 
 std::string PowerCategory(const std::string& power) {
     const std::string watts = RemoveChar(power, ' ');
-    if (watts.empty() || !std::all_of(watts.begin(), watts.end(),
-                                      [](char c) { return c >= '0' && c <= '9'; }))
+    if (watts.empty() ||
+        !std::all_of(watts.begin(), watts.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return "";
     const int w = std::stoi(watts);
     return w <= kQrpWatts ? "QRP" : w <= kLowWatts ? "LOW" : "HIGH";

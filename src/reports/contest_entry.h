@@ -35,12 +35,12 @@ ContestLog GatherContestLog(const Context& ctx, const ContactExtras& extras,
 struct EntryContact {
     QsoRecord Record;
     ContactKey Key;
-    std::string SentNumber;  // "007": the contact's own number, as the exchange macro sends it
-    std::string RcvdNumber;  // "015"; empty when none was logged
-    std::string Locator;     // empty when the contact has no valid locator
-    bool Dupe = false;       // an earlier contact on the band has the same call (dupe rule)
-    bool NewSquare = false;  // the first contact that counts in its square on the band
-    int Points = 0;          // as scored; 0 for a dupe and for a contact without locator
+    std::string SentNumber;   // "007": the contact's own number, as the exchange macro sends it
+    std::string RcvdNumber;   // "015"; empty when none was logged
+    std::string Locator;      // empty when the contact has no valid locator
+    bool Dupe = false;        // an earlier contact on the band has the same call (dupe rule)
+    bool NewSquare = false;   // the first contact that counts in its square on the band
+    int Points = 0;           // as scored; 0 for a dupe and for a contact without locator
     uint16_t DistanceKm = 0;  // from the own locator; 0 without locator
 };
 
@@ -49,8 +49,8 @@ struct BandEntry {
     std::vector<EntryContact> Contacts;  // in file order
     int ValidContacts = 0;               // the contacts that are not dupes
     long QsoPoints = 0;
-    int Squares = 0;  // squares with a new-square contact
-    long Bonus = 0;   // the bonus the program awarded to the contacts that count
+    int Squares = 0;                  // squares with a new-square contact
+    long Bonus = 0;                   // the bonus the program awarded to the contacts that count
     std::string FirstDate, LastDate;  // YYYYMMDD, earliest and latest contact
     std::optional<size_t> Odx;        // the longest distance among the contacts that count
 

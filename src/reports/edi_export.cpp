@@ -42,10 +42,10 @@ std::string StationLines(const ContestLog& log, const BandEntry& band) {
     const OperatorWords ops = SplitOperatorText(s.OperatorText);
     const std::string where = s.PortableAddress.empty() ? s.HomeAddress : s.PortableAddress;
     return Line("TName", d.ContestName) + Line("TDate", band.FirstDate + ";" + band.LastDate) +
-           Line("PCall", s.OwnCall) + Line("PWWLo", s.OwnLocator.substr(0, 6)) +
-           Line("PExch", "") + Line("PAdr1", where) + Line("PAdr2", "") +
-           Line("PSect", d.Section) + Line("PBand", kEdiBandNames[band.Band - 1]) +
-           Line("PClub", d.Club) + Line("RName", ops.Name) +
+           Line("PCall", s.OwnCall) + Line("PWWLo", s.OwnLocator.substr(0, 6)) + Line("PExch", "") +
+           Line("PAdr1", where) + Line("PAdr2", "") + Line("PSect", d.Section) +
+           Line("PBand", kEdiBandNames[band.Band - 1]) + Line("PClub", d.Club) +
+           Line("RName", ops.Name) +
            Line("RCall", ops.Calls.empty() ? s.OwnCall : ops.Calls.front()) +
            Line("RAdr1", s.HomeAddress) + Line("RAdr2", "") + Line("RPoCo", "") +
            Line("RCity", "") + Line("RCoun", "") + Line("RPhon", "") + Line("RHBBS", "") +
@@ -57,8 +57,7 @@ std::string StationLines(const ContestLog& log, const BandEntry& band) {
 std::string BestDx(const BandEntry& band) {
     if (!band.Odx) return "";
     const EntryContact& c = band.Contacts[*band.Odx];
-    return RecordField(c.Record.Call.Str()) + ";" + c.Locator + ";" +
-           std::to_string(c.DistanceKm);
+    return RecordField(c.Record.Call.Str()) + ";" + c.Locator + ";" + std::to_string(c.DistanceKm);
 }
 
 std::string ScoreLines(const BandEntry& band) {
@@ -66,8 +65,8 @@ std::string ScoreLines(const BandEntry& band) {
     return Line("CQSOs", std::to_string(band.ValidContacts) + ";1") +
            Line("CQSOP", std::to_string(band.QsoPoints)) +
            Line("CWWLs", std::to_string(band.Squares) + ";" + bonusPerSquare + ";1") +
-           Line("CWWLB", std::to_string(band.Bonus)) + Line("CExcs", "0;0;1") +
-           Line("CExcB", "0") + Line("CDXCs", "0;0;1") + Line("CDXCB", "0") +
+           Line("CWWLB", std::to_string(band.Bonus)) + Line("CExcs", "0;0;1") + Line("CExcB", "0") +
+           Line("CDXCs", "0;0;1") + Line("CDXCB", "0") +
            Line("CToSc", std::to_string(band.Score())) + Line("CODXC", BestDx(band));
 }
 
@@ -81,12 +80,21 @@ std::string EdiDate(const std::string& ddmmyy) {
 std::string RecordLine(const EntryContact& c) {
     const QsoRecord& r = c.Record;
     const int mode = kEdiModeCodes[static_cast<size_t>(ModeIndex(r.Mode.Str()))];
-    const std::vector<std::string> fields = {
-        EdiDate(r.Date.Str()),   RecordField(r.Time.Str()),    RecordField(r.Call.Str()),
-        std::to_string(mode),    RecordField(r.RstSent.Str()), c.SentNumber,
-        RecordField(r.RstRcvd.Str()), c.RcvdNumber,            "",
-        c.Locator,               std::to_string(c.Points),     "",
-        c.NewSquare ? "N" : "",  "",                           c.Dupe ? "D" : ""};
+    const std::vector<std::string> fields = {EdiDate(r.Date.Str()),
+                                             RecordField(r.Time.Str()),
+                                             RecordField(r.Call.Str()),
+                                             std::to_string(mode),
+                                             RecordField(r.RstSent.Str()),
+                                             c.SentNumber,
+                                             RecordField(r.RstRcvd.Str()),
+                                             c.RcvdNumber,
+                                             "",
+                                             c.Locator,
+                                             std::to_string(c.Points),
+                                             "",
+                                             c.NewSquare ? "N" : "",
+                                             "",
+                                             c.Dupe ? "D" : ""};
     std::string line;
     for (size_t i = 0; i < fields.size(); ++i) line += (i ? ";" : "") + fields[i];
     return line + "\r\n";
@@ -100,8 +108,7 @@ std::string EdiFileName(const std::string& logName, int band) {
 
 std::string EdiText(const ContestLog& log, const BandEntry& band) {
     std::string text = "[REG1TEST;1]\r\n" + StationLines(log, band) + ScoreLines(band) +
-                       "[Remarks]\r\n[QSORecords;" + std::to_string(band.Contacts.size()) +
-                       "]\r\n";
+                       "[Remarks]\r\n[QSORecords;" + std::to_string(band.Contacts.size()) + "]\r\n";
     for (const EntryContact& c : band.Contacts) text += RecordLine(c);
     return text + "[END; " + SevenBitText(std::string("TESKALO LOG ") + kFileVersion) + "]\r\n";
 }

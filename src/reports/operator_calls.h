@@ -8,8 +8,9 @@
 namespace teskalo {
 
 struct OperatorWords {
-    std::vector<std::string> Calls;  // words of letters, digits and "/" with a letter and a digit, upper case
-    std::string Name;                // the other words, joined by one blank
+    std::vector<std::string>
+        Calls;         // words of letters, digits and "/" with a letter and a digit, upper case
+    std::string Name;  // the other words, joined by one blank
 };
 
 OperatorWords SplitOperatorText(const std::string& text);

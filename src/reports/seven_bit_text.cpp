@@ -13,9 +13,9 @@ constexpr uint8_t kSharpS = 225;
 // CP437 codes 128 .. 167, the accented Latin letters and their neighbours; an
 // empty entry is not a letter and is left out.
 constexpr std::array<const char*, 40> kLatin{
-    "C",  "ue", "e", "a",  "ae", "a",  "aa", "c",  "e",  "e",  "e", "i", "i", "i",
-    "Ae", "Aa", "E", "ae", "Ae", "o",  "oe", "o",  "u",  "u",  "y", "Oe", "Ue", "",
-    "",   "",   "",  "f",  "a",  "i",  "o",  "u",  "n",  "N",  "a", "o"};
+    "C",  "ue", "e", "a",  "ae", "a", "aa", "c", "e", "e", "e", "i",  "i",  "i",
+    "Ae", "Aa", "E", "ae", "Ae", "o", "oe", "o", "u", "u", "y", "Oe", "Ue", "",
+    "",   "",   "",  "f",  "a",  "i", "o",  "u", "n", "N", "a", "o"};
 
 std::string_view Transliterated(uint8_t code) {
     if (code >= kFirstLetter && code < kFirstLetter + kLatin.size())
