@@ -23,15 +23,20 @@ std::string AdifField(const std::string& name, const std::string& value) {
     return "<" + name + ":" + std::to_string(value.size()) + ">" + value + " ";
 }
 
-std::string AdifRecordLines(const QsoRecord& r) {
+std::string AdifRecordLines(const QsoRecord& r, std::string_view rcvdNumber) {
     const std::string date = "<qso_date:8:d>" + AdifDate(r.Date.Str()) + " ";
     const std::string freq = BandTable(BandOfLabel(r.Band.View())).FreqText;
+    const std::string srx = SerialDigits(rcvdNumber);
+    const std::string stx = SerialDigits(r.Number.View());
+    const bool numbers = !srx.empty() && !stx.empty();
     return AdifField("call", RemoveChar(r.Call.Str(), ' ')) + " " + date + " " +
            AdifField("time_on", r.Time.Str()) + "\r\n" + AdifField("freq", freq) +
            AdifField("mode", RemoveChar(r.Mode.Str(), ' ')) + " " +
-           AdifField("rst_sent", RemoveChar(r.RstSent.Str(), ' ')) + "\r\n" +
+           AdifField("rst_sent", RemoveChar(r.RstSent.Str(), ' ')) +
+           (numbers ? AdifField("stx", stx) : "") + "\r\n" +
            AdifField("rst_rcvd", RemoveChar(r.RstRcvd.Str(), ' ')) +
-           AdifField("gridsquare", r.Loc.Str()) + " <eor>\r\n\r\n";
+           (numbers ? AdifField("srx", srx) : "") + AdifField("gridsquare", r.Loc.Str()) +
+           " <eor>\r\n\r\n";
 }
 
 std::string AdifHeaderLine(Context& ctx) {
@@ -39,14 +44,21 @@ std::string AdifHeaderLine(Context& ctx) {
            " *** " + RtcDateText(ctx.Clock) + " <eoh>\r\n";
 }
 
-void ExportAdif(Context& ctx) {
+void ExportAdif(Context& ctx, const ContactExtras& extras) {
     const std::string name = ctx.Log.LogName + ".ADI";
     if (!ctx.Disk.Exists(name)) ctx.Disk.WriteWhole(name, AdifHeaderLine(ctx));
-    for (int band : kExportBandFiles) {
+    for (int group : kExportBandFiles) {
         std::string lines;
-        for (const QsoRecord& r : ReadBandLogRecords(ctx, band)) lines += AdifRecordLines(r);
+        const std::vector<QsoRecord> records = ReadBandLogRecords(ctx, group);
+        for (size_t i = 0; i < records.size(); ++i)
+            lines +=
+                AdifRecordLines(records[i], extras.RcvdNumber({group, static_cast<int>(i) + 1}));
         if (!lines.empty()) ctx.Disk.Append(name, lines);
     }
+}
+
+void ExportAdif(Context& ctx) {
+    ExportAdif(ctx, ContactExtras{});
 }
 
 }  // namespace teskalo

@@ -3,7 +3,9 @@
 // with a header line or extended at its end, four lines per contact, CR LF.
 
 #include <string>
+#include <string_view>
 
+#include "model/contact_extras.h"
 #include "model/context.h"
 
 namespace teskalo {
@@ -12,11 +14,16 @@ namespace teskalo {
 std::string AdifDate(const std::string& ddmmyy);
 // One ADIF field and the space after it: "<name:length>value ".
 std::string AdifField(const std::string& name, const std::string& value);
-// The four lines of a contact, each ended by CR LF.
-std::string AdifRecordLines(const QsoRecord& record);
+// The four lines of a contact, each ended by CR LF. A contact with a received
+// number also carries the numbers sent and received, <stx:..> after the sent
+// report and <srx:..> after the received one; without one the lines are those
+// of a log that never had numbers.
+std::string AdifRecordLines(const QsoRecord& record, std::string_view rcvdNumber = {});
 // The header line of a new file, dated DDMMYY by the real-time clock.
 std::string AdifHeaderLine(Context& ctx);
-// Writes or extends the export file; shows nothing.
+// Writes or extends the export file; shows nothing. The received numbers come
+// from `extras`; the one-argument form writes a log without numbers.
+void ExportAdif(Context& ctx, const ContactExtras& extras);
 void ExportAdif(Context& ctx);
 
 }  // namespace teskalo

@@ -1,5 +1,6 @@
 #include "reports/report_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -31,6 +32,17 @@ int BandOfLabel(std::string_view label) {
     for (int band = 1; band <= kBandCount; ++band)
         if (!label.empty() && BandLabel(band) == label) return band;
     return kBandCount;
+}
+
+std::string SerialDigits(std::string_view number) {
+    while (!number.empty() && number.front() == ' ') number.remove_prefix(1);
+    if (number.empty()) return {};
+    if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return {};
+    while (number.size() > 1 && number.front() == '0') number.remove_prefix(1);
+    std::string digits(number);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return digits;
 }
 
 std::vector<QsoRecord> ReadBandLogRecords(const Context& ctx, int band) {

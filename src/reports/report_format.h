@@ -20,6 +20,10 @@ std::string FixedOneDecimal(double value, int width);
 // The band table row of a contact's band label: the first row whose BandName
 // begins with it, row 10 when none does.
 int BandOfLabel(std::string_view label);
+// A serial number as the exchange carries it, as the %3 macro sends the own
+// number: leading zeros to three digits ("   7" and "7" give "007", "0123"
+// gives "123", "1000" stays); empty for an empty or non-numeric text.
+std::string SerialDigits(std::string_view number);
 // The contacts of a band log file as it stands on disk, in file order; none
 // when the file is missing. A file that is not whole records is a read error.
 std::vector<QsoRecord> ReadBandLogRecords(const Context& ctx, int band);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 #include "reports/report_commands.h"
@@ -80,6 +81,45 @@ TEST(AdifExport, NoBandFileGivesTheHeaderOrLeavesTheFile) {
     s.WriteFile("APRIL.ADI", "kept");
     ExportAdif(s.Ctx);
     EXPECT_EQ(s.ReadFile("APRIL.ADI"), "kept");
+}
+
+// The numbers follow the reports they belong with; a contact without a
+// received number keeps the lines of a log that never had numbers.
+TEST(AdifExport, AContactWithAReceivedNumberAlsoCarriesTheNumberSent) {
+    Station s;
+    s.WriteBand(2, {kCwExample, {.Call = "QB1XX", .Loc = "IO91WM"}});
+    s.WriteBand(4, {{.Call = "QMW1", .Loc = "JO60AA", .Band = "10 G"}});
+    ContactExtras extras;
+    extras.Set({2, 1}, {"15", {}});
+    extras.Set({4, 1}, {"1234", {}});
+    ExportAdif(s.Ctx, extras);
+    EXPECT_EQ(s.ReadFile("APRIL.ADI"),
+              kHeader +
+                  "<call:5>QQ1QQ  <qso_date:8:d>20240517  <time_on:4>1803 \r\n"
+                  "<freq:7>00144.0 <mode:2>CW  <rst_sent:3>599 <stx:3>001 \r\n"
+                  "<rst_rcvd:3>579 <srx:3>015 <gridsquare:6>JO59JW  <eor>\r\n"
+                  "\r\n"
+                  "<call:5>QB1XX  <qso_date:8:d>20240517  <time_on:4>1803 \r\n"
+                  "<freq:7>00144.0 <mode:3>SSB  <rst_sent:2>59 \r\n"
+                  "<rst_rcvd:2>59 <gridsquare:6>IO91WM  <eor>\r\n"
+                  "\r\n"
+                  "<call:4>QMW1  <qso_date:8:d>20240517  <time_on:4>1803 \r\n"
+                  "<freq:7>10368.0 <mode:3>SSB  <rst_sent:2>59 <stx:3>001 \r\n"
+                  "<rst_rcvd:2>59 <srx:4>1234 <gridsquare:6>JO60AA  <eor>\r\n"
+                  "\r\n");
+}
+
+TEST(AdifExport, ExtrasWithoutANumberLeaveTheFileAsWithoutExtras) {
+    Station s;
+    s.WriteBand(2, {kCwExample, {.Call = "QB1XX", .Loc = "IO91WM"}});
+    ExportAdif(s.Ctx);
+    const std::string plain = s.ReadFile("APRIL.ADI");
+    ASSERT_TRUE(std::filesystem::remove(s.Dir.Path() + "/APRIL.ADI"));
+    ContactExtras extras;
+    extras.Set({2, 2}, {"", {{"freq", "144300"}}});  // a later version's field, no number
+    extras.Set({3, 1}, {"15", {}});                  // a number of a band with no file
+    ExportAdif(s.Ctx, extras);
+    EXPECT_EQ(s.ReadFile("APRIL.ADI"), plain);
 }
 
 // What the third-party reader found: "header" and "<record>\t<field>" to value.
@@ -161,6 +201,20 @@ TEST(AdifExport, AnotherAuthorsParserReadsEveryFieldAsExported) {
             for (const auto& [field, value] : records[i])
                 want[std::to_string(copy * records.size() + i + 1) + "\t" + field] = value;
     EXPECT_EQ(found, want);
+}
+
+TEST(AdifExport, AnotherAuthorsParserReadsTheNumbersWhereTheyWereLogged) {
+    Station s;
+    s.WriteBand(2, {kCwExample, {.Call = "QB1XX", .Loc = "IO91WM"}});
+    ContactExtras extras;
+    extras.Set({2, 1}, {"0123", {}});
+    ExportAdif(s.Ctx, extras);
+    const auto found = ReadWithThirdPartyParser(s.Dir.Path() + "/APRIL.ADI");
+    EXPECT_EQ(found.at("1\tstx"), "001");
+    EXPECT_EQ(found.at("1\tsrx"), "123");
+    EXPECT_EQ(found.at("1\tgridsquare"), "JO59JW");
+    EXPECT_EQ(found.count("2\tstx") + found.count("2\tsrx"), 0u);
+    EXPECT_EQ(found.at("2\tgridsquare"), "IO91WM");
 }
 
 }  // namespace
