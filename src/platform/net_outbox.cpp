@@ -45,8 +45,8 @@ void NetOutbox::RemoveFront(size_t count) {
     count = std::min(count, entries_.size());
     if (count == 0) return;
     entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(count));
-    size_ = entries_.size();
     disk_.WriteWhole(fileName_, Text());
+    size_ = entries_.size();  // only now: a count of 0 means the file is empty too
 }
 
 std::string NetOutbox::Text() const {

@@ -202,7 +202,10 @@ std::string NetSession::Impl::StartTalk() {
         return "talk: " + Reason(s);
     }
     if (!Track(Talk)) return "talk: cannot follow the subscription";
-    return "";
+    // A round trip, so that the server knows the subscription before the
+    // position counts as up: a line sent to it right away is not lost.
+    s = natsConnection_FlushTimeout(Conn, Settings.RequestTimeoutMs);
+    return s == NATS_OK ? "" : "talk: " + Reason(s);
 }
 
 bool NetSession::Impl::WaitUntil(const std::function<bool()>& done) {

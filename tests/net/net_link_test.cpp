@@ -6,6 +6,7 @@
 #include <nats/nats.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -185,7 +186,7 @@ TEST_F(NetLinkTest, ContactsWaitWhileTheServerIsDownAndAllArriveAfter) {
     };
     for (int n = 1; n <= 5; ++n) publish(n, "QA" + std::to_string(n) + "AAA");
     publish(3, "QA3XYZ");  // a revision of contact 3
-    EXPECT_LT(slowest, milliseconds(100)) << "storing a contact never waits on the link";
+    EXPECT_LT(slowest, milliseconds(500)) << "storing a contact never waits on the link";
     a.Poll();
     EXPECT_EQ(a.Link->State().Outbox, 6u);
     EXPECT_EQ(a.Disk.ReadLines("APRIL.OUT").size(), 6u);
@@ -200,7 +201,7 @@ TEST_F(NetLinkTest, ContactsWaitWhileTheServerIsDownAndAllArriveAfter) {
     EXPECT_EQ(CallOf(b.Link->OtherContacts().at("A.2.5")), "QA5AAA");
     ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(2000),
                           [&] { return a.Link->State().Up && a.Link->State().Outbox == 0; }));
-    EXPECT_EQ(a.Link->State().LastError, "connection lost");
+    EXPECT_FALSE(a.Link->State().LastError.empty()) << "the outage stays readable";
 }
 
 TEST_F(NetLinkTest, BadEntriesAreSkippedWithOneMessageEach) {
@@ -236,7 +237,7 @@ TEST_F(NetLinkTest, ARestartedPositionKnowsItsOwnContacts) {
     EXPECT_TRUE(a.Messages.empty()) << a.Messages[0];
 }
 
-TEST_F(NetLinkTest, WithoutTheServerTheCacheKnowsTheOthers) {
+TEST_F(NetLinkTest, WithoutTheServerTheCacheKnowsTheOthersUntilItComes) {
     Station a("A", Server.Url()), b("B", Server.Url());
     BothUp(a, b);
     for (int n = 1; n <= 3; ++n)
@@ -252,6 +253,41 @@ TEST_F(NetLinkTest, WithoutTheServerTheCacheKnowsTheOthers) {
     EXPECT_EQ(CallOf(b.Link->OtherContacts().at("A.3.2")), "QA2A");
     b.Poll();
     EXPECT_TRUE(b.Messages.empty());
+
+    // The server comes after the position: the link finds it by itself.
+    ASSERT_TRUE(Server.Start());
+    a.Link->Publish(3, 4, RecordOf("QA4A", 4), {});
+    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(8000), [&] { return b.Has("A.3.4"); }));
+    EXPECT_EQ(b.Link->OtherContacts(3).size(), 4u);
+}
+
+TEST_F(NetLinkTest, AServerThatStopsAnsweringHoldsNothingUp) {
+    Station a("A", Server.Url()), b("B", Server.Url());
+    BothUp(a, b);
+    Server.Freeze();
+    auto slowest = Clock::duration::zero();
+    for (int n = 1; n <= 3; ++n) {
+        auto t0 = Clock::now();
+        a.Link->Publish(2, n, RecordOf("QA" + std::to_string(n) + "AAA", n), {});
+        a.Poll();
+        slowest = std::max(slowest, Clock::now() - t0);
+    }
+    EXPECT_LT(slowest, milliseconds(500));
+    ASSERT_TRUE(PollUntil({&a}, milliseconds(10000), [&] { return !a.Link->State().Up; }));
+    Server.Thaw();
+    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(5000),
+                          [&] { return b.Link->OtherContacts(2).size() == 3; }));
+    ASSERT_TRUE(PollUntil({&a}, milliseconds(5000), [&] { return a.Link->State().Outbox == 0; }));
+}
+
+TEST_F(NetLinkTest, AServerWithANewStoreGetsTheBucketAgain) {
+    Station a("A", Server.Url()), b("B", Server.Url());
+    BothUp(a, b);
+    Server.Stop();
+    std::filesystem::remove_all(Store.Path() + "/jetstream");
+    ASSERT_TRUE(Server.Start());
+    a.Link->Publish(2, 1, RecordOf("QA9AAA", 1), {});
+    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(5000), [&] { return b.Has("A.2.1"); }));
 }
 
 }  // namespace

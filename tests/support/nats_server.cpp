@@ -90,8 +90,17 @@ bool NatsServer::Start() {
     return false;
 }
 
+void NatsServer::Freeze() {
+    if (pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
+void NatsServer::Thaw() {
+    if (pid_ > 0) ::kill(pid_, SIGCONT);
+}
+
 void NatsServer::Stop() {
     if (pid_ <= 0) return;
+    ::kill(pid_, SIGCONT);  // a frozen server could not end
     ::kill(pid_, SIGTERM);
     int status = 0;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -22,6 +22,10 @@ class NatsServer {
     bool Start();
     // SIGTERM to our pid, then waits for it to end.
     void Stop();
+    // SIGSTOP / SIGCONT: the server keeps its connections but answers nothing,
+    // as behind a network that went away.
+    void Freeze();
+    void Thaw();
     int Port() const { return port_; }
     std::string Url() const { return "nats://127.0.0.1:" + std::to_string(port_); }
 
