@@ -482,8 +482,11 @@ void Terminal::Impl::Refresh() {
 }
 
 void Terminal::Impl::OnResize() {
+    // Only a real change: the library announces every resize it is told of
+    // with a resize key of its own, which would bring us back here.
     winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+        is_term_resized(size.ws_row, size.ws_col))
         resizeterm(size.ws_row, size.ws_col);
     // Resized windows count as changed, and the library would redraw them
     // itself, straight to the terminal, on the next read: hand them over.
