@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <cwctype>
 #include <stdexcept>
 #include <string>
 
@@ -229,8 +228,7 @@ void Terminal::Impl::TakeOverKeyDecoding() {
             if (key) reader.AddSequence(bytes, *key);
             std::free(bytes);
         }
-        for (int tries = 0; tries < 8 && keyok(code, FALSE) == OK; ++tries) {
-        }
+        keyok(code, FALSE);  // every binding of the code
     }
 }
 
