@@ -1,6 +1,7 @@
 // teskalo: a contest logger with a CW keyer for the terminal.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -13,8 +14,11 @@
 #include "keyer/ticks.h"
 #include "platform/alsa_speaker.h"
 #include "platform/device_port_registers.h"
+#include "platform/escaped_text.h"
+#include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "platform/terminal.h"
+#include "platform/terminal_check.h"
 
 namespace {
 
@@ -56,7 +60,27 @@ void Release(teskalo::Context& ctx, teskalo::Terminal& terminal) {
     terminal.Stop();
 }
 
+// A terminal that cannot show the screen is told in one line before it is touched.
+bool TerminalUsable() {
+    const std::string problem = teskalo::TerminalProblem(std::getenv("TERM"));
+    if (problem.empty()) return true;
+    std::fprintf(stderr, "teskalo: %s\n", problem.c_str());
+    return false;
+}
+
+// Takes the terminal over; false (told) when the terminal library refuses it.
+bool StartTerminal(teskalo::Terminal& terminal) {
+    try {
+        terminal.Start();
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "teskalo: %s\n", e.what());
+        return false;
+    }
+}
+
 int Run(const std::optional<std::string>& logName) {
+    if (!TerminalUsable()) return 1;
     teskalo::ScreenArray screen;
     teskalo::Console console(screen);
     teskalo::Terminal terminal(screen, console);
@@ -72,7 +96,9 @@ int Run(const std::optional<std::string>& logName) {
     ctx.Tone = &speaker;
     ctx.Ports.Slots = teskalo::DiscoverPorts(teskalo::SystemPortEnvironment());
 
-    terminal.Start();
+    // A stop from the shell must not leave the transmitter keyed while stopped.
+    terminal.SetBeforeStop([&ctx] { teskalo::AbortSending(ctx); });
+    if (!StartTerminal(terminal)) return 1;
     try {
         teskalo::StartUp(ctx, logName);
         teskalo::RunEntryLoop(ctx);
@@ -98,6 +124,7 @@ int Run(const std::optional<std::string>& logName) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    teskalo::IgnoreFileSizeSignal();
     std::optional<std::string> logName;
     if (argc > 1) {
         std::string arg = argv[1];
@@ -114,7 +141,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr,
                          "teskalo: refused log name '%s': use letters and digits only, no path "
                          "and none of ( ) * + , . / : ; < = > ? [ \\ ]\n",
-                         arg.c_str());
+                         teskalo::EscapedText(arg).c_str());
             return 2;
         }
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 
 #include "platform/runtime_error.h"
 
@@ -106,6 +107,10 @@ void KeepOwnerAndMode(FileOps& ops, int fd, const struct stat& old, const std::s
 }
 
 }  // namespace
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 std::string Files::DiskName(const std::string& name) {
     std::string disk = name;

@@ -33,6 +33,10 @@ struct WriteCheck {
     bool Ok() const { return DirectoryWritable && EnoughRoom; }
 };
 
+// A write past the file-size limit (RLIMIT_FSIZE) then fails with EFBIG, as a
+// full disk does, instead of killing the process with SIGXFSZ.
+void IgnoreFileSizeSignal();
+
 class Files {
   public:
     explicit Files(std::string directory = ".", FileOps& ops = PosixFileOps::Instance())

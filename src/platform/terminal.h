@@ -4,6 +4,7 @@
 // and reads the keyboard from it. The only code that talks to the terminal
 // library; nothing of it shows in this header.
 
+#include <functional>
 #include <memory>
 
 #include "platform/console.h"
@@ -12,7 +13,7 @@
 
 namespace teskalo {
 
-// Thrown from the keyboard when SIGTERM, SIGHUP or SIGINT arrived, so the
+// Thrown from the keyboard when SIGTERM, SIGHUP, SIGINT or SIGQUIT arrived, so the
 // program can leave by its normal way out (stop the ticks, release the key
 // line, Terminal::Stop) and exit with 128 + Signal.
 struct SignalExit {
@@ -28,8 +29,9 @@ class Terminal {
     Terminal& operator=(const Terminal&) = delete;
 
     // Takes over the terminal: UTF-8 locale, raw keyboard without echo, key
-    // sequences of the common terminals, colours; installs the SIGTERM, SIGHUP
-    // and SIGINT handlers. Throws std::runtime_error when there is no usable
+    // sequences of the common terminals, colours; installs the SIGTERM, SIGHUP,
+    // SIGINT and SIGQUIT handlers (orderly exit) and SIGTSTP and SIGCONT (a
+    // stop with the key line up). Throws std::runtime_error when there is no usable
     // terminal. Does nothing when already started.
     void Start();
     // Gives the terminal back as it was and restores the signal handlers.
@@ -48,6 +50,16 @@ class Terminal {
 
     // The signal that arrived since Start (0: none).
     static int PendingSignal();
+
+    // What the program does when a stop (SIGTSTP) is asked for, on the main
+    // thread, before the terminal is given back and the process stops: the key
+    // line goes up and the sending ends there.
+    void SetBeforeStop(std::function<void()> beforeStop);
+    // Carries out a stop that was asked for (the hook, the terminal restored,
+    // SIGSTOP) and, once the process continues (from either stop), takes the
+    // terminal over again and redraws it whole. The keyboard calls it before
+    // every read; does nothing before Start.
+    void ServeStopAndContinue();
 
   private:
     friend class TerminalKeyboard;
