@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake ninja-build pkg-config clang-format python3 procps libncurses-dev libasound2-dev libgtest-dev tmux)
+packages=(g++ clang cmake ninja-build pkg-config clang-format python3 procps libncurses-dev libasound2-dev libgtest-dev tmux)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
