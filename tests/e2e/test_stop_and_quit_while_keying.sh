@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SIGTSTP and SIGQUIT while CW goes out: the key line goes up within 20 ms and
 # the terminal modes are restored. A stopped program keeps the key up; once it
-# continues it redraws the whole screen and keys new text at its normal speed.
+# continues it redraws the whole screen and keys new text at its normal speed;
+# after a SIGSTOP, which it cannot catch, it redraws as well.
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
@@ -65,6 +66,14 @@ deadline=$((SECONDS + E2E_TIMEOUT))
 while [ "$(dtr_lines)" -lt $((stopped_lines + 2)) ] && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
 dit=$(grep ' DTR ' "$trace" | tail -2 | awk 'NR == 1 { down = $1 } NR == 2 { print $1 - down }')
 [ "$dit" -ge 40000 ] && [ "$dit" -le 60000 ] || e2e_fail "dit after the stop lasted $dit us"
+
+# A stop the program cannot see (SIGSTOP) is followed by a full redraw too.
+kill -STOP "$pid"
+wait_state "$pid" T
+e2e_tmux send-keys -R -t 0
+e2e_tmux clear-history -t 0
+kill -CONT "$pid"
+e2e_wait "TESKALO LOG  ver"
 
 e2e_esc; e2e_esc
 e2e_keys M-x
