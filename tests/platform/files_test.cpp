@@ -1,11 +1,13 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -189,6 +191,41 @@ TEST(Files, ShortWritesAreCarriedOn) {
                 EXPECT_EQ(out.Checked, c.New);
             }
     }
+}
+
+// The kernel's own short write at the file-size limit, then EFBIG.
+TEST(Files, AWritePastTheFileSizeLimitIsUndone) {
+    TempDir dir;
+    const std::string path = dir.Path() + "/A.144";
+    Put(path, Records("AB"));
+    struct sigaction savedAction {};
+    sigaction(SIGXFSZ, nullptr, &savedAction);
+    IgnoreFileSizeSignal();
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = 150;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+
+    Files files(dir.Path());
+    const std::vector<std::function<void()>> writes = {
+        [&] { files.WriteAt("A.144", 112, Records("C")); },
+        [&] { files.Append("A.144", Records("C")); },
+        [&] { files.WriteWhole("A.144", Records("XYZ")); },
+    };
+    std::vector<int> errors;
+    for (const auto& write : writes) {
+        try {
+            write();
+        } catch (const RuntimeError& e) {
+            errors.push_back(e.Code());
+        }
+        errors.push_back(Contents(path) == Records("AB") ? 0 : -1);
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &savedAction, nullptr);
+    EXPECT_EQ(errors, (std::vector<int>{EFBIG, 0, EFBIG, 0, EFBIG, 0}));
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"A.144"});
 }
 
 TEST(Files, ARewriteKeepsModeGroupOwnerAndTheLink) {
