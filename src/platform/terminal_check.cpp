@@ -21,7 +21,7 @@ bool HasCapability(const char* name) {
 
 std::string TerminalProblem(const char* term) {
     if (term == nullptr || *term == '\0') return "TERM is not set: the terminal type is unknown";
-    const std::string shown = "'" + PrintableArgument(term) + "'";
+    const std::string shown = std::string("'").append(PrintableArgument(term)) + "'";
     int status = 0;
     TERMINAL* saved = cur_term;
     if (setupterm(term, STDOUT_FILENO, &status) != OK) {
