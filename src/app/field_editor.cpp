@@ -69,7 +69,7 @@ struct FieldEdit {
     int Length() const { return static_cast<int>(Text.Get().size()); }
     // CALL and LOC feed the CHK lists as they are typed.
     bool Checked() const { return Is(kCall) || Is(kLoc); }
-    // The number is digits in a row, as many as the field holds.
+    // Typed without gaps: the cursor stays within the text and one place after it.
     bool Packed() const { return Is(kCall) || Is(kRcvdNr); }
 };
 
