@@ -7,12 +7,14 @@
 #include "app/confirm_quit.h"
 #include "app/keyer_display.h"
 #include "app/port_message.h"
+#include "app/serial_field.h"
 #include "commands/help_screen.h"
 #include "database/dbase_command.h"
 #include "keyer/cq_loop.h"
 #include "keyer/key_port.h"
 #include "model/command_number.h"
 #include "platform/pc_colour.h"
+#include "reports/entry_commands.h"
 #include "reports/report_commands.h"
 #include "scoring/directions_worked.h"
 #include "scoring/locators_worked.h"
@@ -156,6 +158,15 @@ void Qrb(Context& ctx, const std::string&, const std::string&) {
 void Aurora(Context& ctx, const std::string&, const std::string&) {
     ctx.Entry.AuroraOn = !ctx.Entry.AuroraOn;
 }
+void Serial(Context& ctx, const std::string&, const std::string&) {
+    ToggleSerialField(ctx);
+}
+void Edi(Context& ctx, const std::string&, const std::string&) {
+    EdiCommand(ctx);
+}
+void Cabrillo(Context& ctx, const std::string&, const std::string&) {
+    CabrilloCommand(ctx);
+}
 void Mem(Context& ctx, const std::string&, const std::string&) {
     const int free = ctx.Log.LogCapacity - ctx.Log.NextQso + 1;
     BottomLineMessage(ctx, "  Memory available for " + std::to_string(free) + " QSO`s", 38);
@@ -185,6 +196,9 @@ constexpr Command kCommands[] = {
     {"QRB", Match::Whole, 3, Qrb},
     {"AURORA", Match::Whole, 6, Aurora},
     {"MEM", Match::Whole, 3, Mem},
+    {"SERIAL", Match::Whole, 6, Serial},
+    {"EDI", Match::Whole, 3, Edi},
+    {"CABRILLO", Match::Whole, 8, Cabrillo},
 };
 // clang-format on
 

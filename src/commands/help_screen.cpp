@@ -7,7 +7,7 @@
 
 namespace teskalo {
 
-// Line 55 closes the text with the keys that work here.
+// The last line closes the text with the keys that work here.
 
 const std::array<std::string_view, kHelpLines> HelpText = {
     "  C O M M A N D S",
@@ -29,6 +29,9 @@ const std::array<std::string_view, kHelpLines> HelpText = {
     "AURORA          -  enable/disable aurora reports",
     "REPORT          -  create contest report (ASCII file)",
     "PRINTLOG        -  log-print procedure",
+    "SERIAL          -  received serial number field ON / OFF",
+    "EDI             -  contest entry, EDI file per band (NAME_144.EDI)",
+    "CABRILLO        -  contest entry, Cabrillo file (NAME.CBR)",
     "HELP (Alt-H)    -  help",
     "QUIT (Alt-X)    -  save log and quit",
     "Command QRQnn sets CW-acceleriation speed for \"+\" marked parts",
