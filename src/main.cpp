@@ -1,12 +1,14 @@
 // teskalo: a contest logger with a CW keyer for the terminal.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 
 #include "app/entry_loop.h"
 #include "app/startup.h"
+#include "app/station_links.h"
 #include "keyer/key_port.h"
 #include "keyer/send_queue.h"
 #include "keyer/ticks.h"
@@ -14,6 +16,7 @@
 #include "model/version.h"
 #include "platform/alsa_speaker.h"
 #include "platform/device_port_registers.h"
+#include "platform/hamlib_config.h"
 #include "platform/runtime_error.h"
 #include "platform/terminal.h"
 
@@ -30,7 +33,9 @@ void PrintUsage() {
         "  --version  show the version and exit\n"
         "\n"
         "Key ports: TESKALO_COM1..TESKALO_COM4 and TESKALO_LPT1..TESKALO_LPT3 name the\n"
-        "device of a port slot (a serial device, a parallel port, trace:FILE or none).");
+        "device of a port slot (a serial device, a parallel port, trace:FILE or none).\n"
+        "Rig and rotator: TESKALO_RIG and TESKALO_ROTATOR = MODEL[:DEVICE], a hamlib\n"
+        "model number and a serial device or host:port (2:localhost:4532 for rigctld).");
 }
 
 // The same checks as a name typed at the prompt. The whole argument is checked
@@ -51,6 +56,7 @@ void Release(teskalo::Context& ctx, teskalo::Terminal& terminal) {
     } catch (...) {
     }
     teskalo::RemoveTicks(ctx);
+    teskalo::ShutdownStationLinks(ctx);
     terminal.Stop();
 }
 
@@ -69,6 +75,9 @@ int Run(const std::optional<std::string>& logName) {
     ctx.Registers = &portRegisters;
     ctx.Tone = &speaker;
     ctx.Ports.Slots = teskalo::DiscoverPorts(teskalo::SystemPortEnvironment());
+    ctx.Links.RigSetting = teskalo::ParseHamlibSetting("TESKALO_RIG", std::getenv("TESKALO_RIG"));
+    ctx.Links.RotatorSetting =
+        teskalo::ParseHamlibSetting("TESKALO_ROTATOR", std::getenv("TESKALO_ROTATOR"));
 
     terminal.Start();
     try {

@@ -1,7 +1,9 @@
 #include "app/confirm_quit.h"
 
+#include "app/station_links.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
+#include "database/contact_extras_file.h"
 #include "database/parameter_file.h"
 #include "keyer/key_port.h"
 #include "keyer/send_queue.h"
@@ -17,12 +19,14 @@ void Shutdown(Context& ctx) {
     AbortSending(ctx);
     ReleasePortAtQuit(ctx);
     RemoveTicks(ctx);
+    ShutdownStationLinks(ctx);
     ctx.Con.TextColor(colour::kLightGray);
     ctx.Con.SetTextAttr(7);
     ctx.Con.Window(1, 1, kScreenColumns, kScreenRows);
     ctx.Con.ClrScr();
     WriteParameterFile(ctx);
     SaveBandLog(ctx);
+    SaveContactExtras(ctx.Disk, ctx.Log.LogName, ctx.Extras);
     if (ctx.Station.DbaseOn) SaveCallDatabase(ctx);
 }
 

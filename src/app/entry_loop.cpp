@@ -3,6 +3,7 @@
 #include "app/check_duplicate.h"
 #include "app/command_interpreter.h"
 #include "app/confirm_quit.h"
+#include "app/contact_extras_store.h"
 #include "app/field_editor.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
@@ -208,6 +209,7 @@ bool CompleteContact(Context& ctx) {
     ctx.Con.GotoXY(1, log.CurrentRow);
     ctx.Con.NewLine();  // on the last line this scrolls the window
     StoreQso(ctx, log.CurrentQso);
+    if (isNew) StoreNewContactExtras(ctx, log.CurrentQso);
     DrawStatistics(ctx);
     QueuePendingF3(ctx, r);
     AdvanceToNextRow(ctx);

@@ -2,8 +2,10 @@
 
 #include "app/check_duplicate.h"
 #include "app/command_interpreter.h"
+#include "app/contact_extras_store.h"
 #include "app/main_header.h"
 #include "app/port_message.h"
+#include "app/station_links.h"
 #include "app/station_setup.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
@@ -71,6 +73,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     OpenCallDatabase(ctx);
     DrawStatistics(ctx);
     const PortSelection port = SelectPortByRegister(ctx);
+    StartStationLinks(ctx);
     DrawMainHeader(ctx, port.Name);
 
     {
@@ -82,6 +85,8 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     // After the check window is cleared, so that they stay.
     ShowPortOpenFailure(ctx, port);
     ReportLogCapacity(ctx);
+    ShowStationLinkSettingErrors(ctx);
+    LoadContactExtras(ctx);
     SelectLogWindow(ctx);
     InstallTicks(ctx);
     GmtDialog(ctx);

@@ -478,6 +478,7 @@ PcKey TerminalKeyboard::WaitKey() {
         }
         terminal_.Refresh();
         if (std::optional<PcKey> key = ReadOnce(kRefreshIntervalMs)) return *key;
+        if (IdleHookWantsNews()) return Ext(key::kOutsideNews);
     }
 }
 
