@@ -93,13 +93,13 @@ int WholeDegrees(double azimuth) {
 }
 
 std::string HeadingText(const RotatorSnapshot& r) {
-    if (!r.Connected) return "AZ --- ";
+    if (!r.Connected) return " AZ ---";
     char text[16];
     if (r.Moving)
         std::snprintf(text, sizeof text, "%03d\x1A%03d", WholeDegrees(r.Azimuth),
                       WholeDegrees(r.TargetAzimuth));
     else
-        std::snprintf(text, sizeof text, "AZ %03d\xF8", WholeDegrees(r.Azimuth));
+        std::snprintf(text, sizeof text, " AZ %03d", WholeDegrees(r.Azimuth));
     return text;
 }
 

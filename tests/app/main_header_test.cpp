@@ -172,12 +172,12 @@ TEST_F(MainHeaderTest, RigAndRotatorShareTheTitleRow) {
     }
 
     const std::pair<RotatorSnapshot, std::string> headings[] = {
-        {{.Connected = true, .Azimuth = 83.4}, "AZ 083\xF8"},
-        {{.Connected = true, .Azimuth = 359.6}, "AZ 000\xF8"},
+        {{.Connected = true, .Azimuth = 83.4}, " AZ 083"},
+        {{.Connected = true, .Azimuth = 359.6}, " AZ 000"},
         {{.Connected = true, .Moving = true, .Azimuth = 45.2, .TargetAzimuth = 82.7},
          "045\x1A"
          "083"},
-        {{.Connected = false, .Azimuth = 83.4}, "AZ --- "},
+        {{.Connected = false, .Azimuth = 83.4}, " AZ ---"},
     };
     for (const auto& [rotator, text] : headings) {
         DrawRotatorStatus(h.Ctx, rotator);

@@ -187,7 +187,7 @@ TEST(AntennaTurn, AltRTurnsToTheContactAndEscStops) {
     s.UseRotator(rotator);
     auto turn = [&s] { return s.Ctx.Links.Rotator->Snapshot(); };
     double stoppedAt = 0;
-    s.Keys.Until("the rotator connected", [&] { return s.HeadingText() == "AZ 000\xF8"; })
+    s.Keys.Until("the rotator connected", [&] { return s.HeadingText() == " AZ 000"; })
         .Ext(key::kAltR)  // on the empty entry row: no locator
         .Until(
             "the refusal told", [&] { return Contains(s.BottomLine(), "no valid locator"); }, 1s)
@@ -213,10 +213,10 @@ TEST(AntennaTurn, AltRTurnsToTheContactAndEscStops) {
             "turning again", [&] { return turn().Moving; }, 2s)
         .Until(
             "arrived, the header showing the antenna standing",
-            [&] { return !turn().Moving && s.HeadingText().substr(0, 3) == "AZ "; }, 25s)
+            [&] { return !turn().Moving && s.HeadingText().substr(0, 4) == " AZ "; }, 25s)
         .Do([&] {
             EXPECT_NEAR(heading(), azimuth, 1.0);
-            EXPECT_NEAR(std::stoi(s.HeadingText().substr(3, 3)), azimuth, 1.5);
+            EXPECT_NEAR(std::stoi(s.HeadingText().substr(4, 3)), azimuth, 1.5);
         });
     EXPECT_EQ(s.Run(), -1);
 }
