@@ -62,8 +62,6 @@ RigFollow ServeStationLinks(Context& ctx, bool inCallField) {
     StationLinks& l = ctx.Links;
     TakeMessage(l.Rig, l.Messages);
     TakeMessage(l.Rotator, l.Messages);
-    for (const std::string& m : l.Messages) ShowLinkMessage(ctx, m);
-    l.Messages.clear();
     RigFollow follow = RigFollow::None;
     if (l.Rig) {
         const RigSnapshot reading = l.Rig->Snapshot();
@@ -77,6 +75,11 @@ RigFollow ServeStationLinks(Context& ctx, bool inCallField) {
         l.RotatorSeen = heading.Sequence;
         DrawRotatorStatus(ctx, heading);
     }
+    // After a band change the row's checks clear the check window, bottom line
+    // included: the messages wait for the next pass.
+    if (follow == RigFollow::Band) return follow;
+    for (const std::string& m : l.Messages) ShowLinkMessage(ctx, m);
+    l.Messages.clear();
     return follow;
 }
 

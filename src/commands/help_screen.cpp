@@ -7,7 +7,7 @@
 
 namespace teskalo {
 
-// Line 55 closes the text with the keys that work here.
+// The last line closes the text with the keys that work here.
 
 const std::array<std::string_view, kHelpLines> HelpText = {
     "  C O M M A N D S",
@@ -63,6 +63,7 @@ const std::array<std::string_view, kHelpLines> HelpText = {
     "Alt-N              -  notebook, (Ctr-Ent = copy record to log)",
     "Alt-M              -  scren save",
     "+ (at line end)    -  write QSO + send F3",
+    "Alt-R              -  turn the antenna to the locator (Esc stops)",
     "",
     " Esc - back to the log      Cursor Up / Down - scroll the help",
 };

@@ -112,6 +112,23 @@ TEST_F(MainHeaderTest, ShowsTheSettingsWithoutLeadingBlanks) {
     }
 }
 
+RigSnapshot Rig(bool connected, int64_t hz, int mode) {
+    RigSnapshot r;
+    r.Connected = connected;
+    r.FrequencyHz = hz;
+    r.Mode = mode;
+    return r;
+}
+
+RotatorSnapshot Heading(bool connected, bool moving, double azimuth, double target = 0) {
+    RotatorSnapshot r;
+    r.Connected = connected;
+    r.Moving = moving;
+    r.Azimuth = azimuth;
+    r.TargetAzimuth = target;
+    return r;
+}
+
 // The rig after the title and the rotator before it, on the title's row; the
 // rig's frequency and mode turn yellow with a '*' where the log is elsewhere.
 TEST_F(MainHeaderTest, RigAndRotatorShareTheTitleRow) {
@@ -122,35 +139,17 @@ TEST_F(MainHeaderTest, RigAndRotatorShareTheTitleRow) {
         std::string Text;
         uint8_t FrequencyAttr, ModeAttr;
     } cases[] = {
-        {"on the log's band and mode",
-         {true, 432200000, kRigModeSsb},
-         "  432.2000 MHz SSB  ",
-         kHeaderAttr,
+        {"on the log's band and mode", Rig(true, 432200000, kRigModeSsb), "  432.2000 MHz SSB  ",
+         kHeaderAttr, kHeaderAttr},
+        {"another band", Rig(true, 144300000, kRigModeSsb), "  144.3000 MHz SSB *", kDifferent,
          kHeaderAttr},
-        {"another band",
-         {true, 144300000, kRigModeSsb},
-         "  144.3000 MHz SSB *",
-         kDifferent,
-         kHeaderAttr},
-        {"another mode",
-         {true, 432012345, kRigModeCw},
-         "  432.0123 MHz CW  *",
-         kHeaderAttr,
+        {"another mode", Rig(true, 432012345, kRigModeCw), "  432.0123 MHz CW  *", kHeaderAttr,
          kDifferent},
-        {"outside every band, no mode",
-         {true, 28074000, kRigModeNone},
-         "   28.0740 MHz     *",
-         kDifferent,
-         kHeaderAttr},
-        {"microwave",
-         {true, 10368100000, kRigModeFm},
-         "10368.1000 MHz FM  *",
-         kDifferent,
+        {"outside every band, no mode", Rig(true, 28074000, kRigModeNone), "   28.0740 MHz     *",
+         kDifferent, kHeaderAttr},
+        {"microwave", Rig(true, 10368100000, kRigModeFm), "10368.1000 MHz FM  *", kDifferent,
          kDifferent},
-        {"not connected",
-         {false, 432200000, kRigModeSsb},
-         "  ----.---- MHz     ",
-         kHeaderAttr,
+        {"not connected", Rig(false, 432200000, kRigModeSsb), "  ----.---- MHz     ", kHeaderAttr,
          kHeaderAttr},
     };
     h.Ctx.Log.CurrentBand = 3;
@@ -172,12 +171,12 @@ TEST_F(MainHeaderTest, RigAndRotatorShareTheTitleRow) {
     }
 
     const std::pair<RotatorSnapshot, std::string> headings[] = {
-        {{.Connected = true, .Azimuth = 83.4}, " AZ 083"},
-        {{.Connected = true, .Azimuth = 359.6}, " AZ 000"},
-        {{.Connected = true, .Moving = true, .Azimuth = 45.2, .TargetAzimuth = 82.7},
+        {Heading(true, false, 83.4), " AZ 083"},
+        {Heading(true, false, 359.6), " AZ 000"},
+        {Heading(true, true, 45.2, 82.7),
          "045\x1A"
          "083"},
-        {{.Connected = false, .Azimuth = 83.4}, " AZ ---"},
+        {Heading(false, false, 83.4), " AZ ---"},
     };
     for (const auto& [rotator, text] : headings) {
         DrawRotatorStatus(h.Ctx, rotator);

@@ -88,20 +88,21 @@ TEST(HelpScreen, FirstPageColoursAndFrame) {
     EXPECT_EQ(h.AttrAt(2, 3) >> 4, 1);  // cleared interior, blue
 }
 
-TEST(HelpScreen, ScrollsBetweenLine1AndLine55) {
+TEST(HelpScreen, ScrollsBetweenTheFirstAndTheLastLine) {
     Harness h;
     h.Keys.Ext(key::kUp);  // at the top: nothing changes
     EXPECT_THROW(HelpScreen(h.Ctx), ScriptExhausted);
     EXPECT_EQ(HelpRow(h, 2), Line(1));
 
     Harness down;
-    for (int i = 0; i < 40; ++i) down.Keys.Ext(key::kDown);  // 8 more than needed
-    down.Keys.Ext(key::kUp).Ext(key::kDown).Type("x");       // other keys change nothing
+    const int lastTop = kHelpLines - kHelpPageLines + 1;              // the last page's first line
+    for (int i = 0; i < lastTop + 7; ++i) down.Keys.Ext(key::kDown);  // 8 more than needed
+    down.Keys.Ext(key::kUp).Ext(key::kDown).Type("x");                // other keys change nothing
     EXPECT_THROW(HelpScreen(down.Ctx), ScriptExhausted);
-    EXPECT_EQ(HelpRow(down, 2), Line(33));
-    EXPECT_EQ(HelpRow(down, 24), Line(55));
-    EXPECT_EQ(HelpRow(down, 23), std::string(70, ' '));  // line 54 is empty
-    EXPECT_EQ(down.AttrAt(8, 24), 0x1B);                 // line 55 begins with a space
+    EXPECT_EQ(HelpRow(down, 2), Line(lastTop));
+    EXPECT_EQ(HelpRow(down, 24), Line(kHelpLines));
+    EXPECT_EQ(HelpRow(down, 23), std::string(70, ' '));  // the line before the last is empty
+    EXPECT_EQ(down.AttrAt(8, 24), 0x1B);                 // the last line begins with a space
 }
 
 TEST(HelpScreen, EscRestoresTheScreenBeneath) {
@@ -121,7 +122,8 @@ TEST(HelpText, LinesAsListed) {
     EXPECT_EQ(HelpText[22].back(), ' ');  // line 23 ends with a space
     EXPECT_TRUE(HelpText[26].empty());
     EXPECT_EQ(HelpText[52], "+ (at line end)    -  write QSO + send F3");
-    EXPECT_TRUE(HelpText[53].empty());
+    EXPECT_EQ(HelpText[53], "Alt-R              -  turn the antenna to the locator (Esc stops)");
+    EXPECT_TRUE(HelpText[54].empty());
     for (std::string_view line : HelpText) EXPECT_LE(line.size(), 70u) << line;
 }
 
