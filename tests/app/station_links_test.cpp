@@ -120,7 +120,8 @@ TEST_F(RigInTheLog, FollowsOnAnEmptyRowAndLogsTheFrequencyOfTheContactsBand) {
 }
 
 // Alt-1 ... Alt-0 are the operator's choice: the log stays there, and the rig
-// is not moved, until the rig itself moves.
+// is not moved, until the rig itself moves; then it follows, also from a
+// report field of the empty row.
 TEST_F(RigInTheLog, TheOperatorsBandKeyStandsUntilTheRigMoves) {
     s.Keys
         .Ext(key::kAlt1 + 2)  // Alt-3: 432 MHz
@@ -133,7 +134,11 @@ TEST_F(RigInTheLog, TheOperatorsBandKeyStandsUntilTheRigMoves) {
         .Do([this] { rig.Client("M USB 0"); })
         .Until(
             "the rig's new mode followed", [this] { return s.LogOn(3, 1); }, 1s)
-        .Do([this] { EXPECT_EQ(s.Ctx.Log.CurrentBand, 3); });
+        // From a report field of the empty row too: the row starts again in CALL.
+        .Enter()
+        .Do([this] { rig.Client("F 50150000"); })
+        .Until(
+            "the band followed from the report field", [this] { return s.LogOn(1, 1); }, 1s);
     EXPECT_EQ(s.Run(), -1);
 }
 
