@@ -1,0 +1,41 @@
+#pragma once
+// A nats-server with JetStream of the test's own: 127.0.0.1, a free port and
+// a store directory given by the test, started and stopped by its pid. It can
+// be stopped and started again on the same port and store.
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace teskalo::test {
+
+class NatsServer {
+  public:
+    explicit NatsServer(std::string storeDir);
+    ~NatsServer() { Stop(); }
+    NatsServer(const NatsServer&) = delete;
+    NatsServer& operator=(const NatsServer&) = delete;
+
+    // True when a nats-server program is on the PATH.
+    static bool Installed();
+    // Starts it and waits (up to 5 s) until it accepts connections.
+    bool Start();
+    // SIGTERM to our pid, then waits for it to end.
+    void Stop();
+    // SIGSTOP / SIGCONT: the server keeps its connections but answers nothing,
+    // as behind a network that went away.
+    void Freeze();
+    void Thaw();
+    int Port() const { return port_; }
+    std::string Url() const { return "nats://127.0.0.1:" + std::to_string(port_); }
+
+  private:
+    std::string storeDir_;
+    int port_;
+    pid_t pid_ = -1;
+};
+
+// A port on 127.0.0.1 that nothing listens on just now.
+int FreeLoopbackPort();
+
+}  // namespace teskalo::test
