@@ -1,5 +1,6 @@
 #include "app/confirm_quit.h"
 
+#include "app/station_links.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
 #include "database/contact_extras_file.h"
@@ -19,6 +20,7 @@ void Shutdown(Context& ctx) {
     AbortSending(ctx);
     ReleasePortAtQuit(ctx);
     RemoveTicks(ctx);
+    ShutdownStationLinks(ctx);
     ctx.Con.TextColor(colour::kLightGray);
     ctx.Con.SetTextAttr(7);
     ctx.Con.Window(1, 1, kScreenColumns, kScreenRows);

@@ -10,11 +10,13 @@
 #include <functional>
 #include <string>
 
+#include "app/antenna_turn.h"
 #include "app/check_duplicate.h"
 #include "app/cw_keyboard_mode.h"
 #include "app/fkey_editor.h"
 #include "app/keyer_display.h"
 #include "app/log_navigation.h"
+#include "app/station_links.h"
 #include "commands/help_screen.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
@@ -185,6 +187,7 @@ void OnCharacter(FieldEdit& e, int c) {
             break;
         case key::kEsc:
             AbortSending(e.Ctx);
+            StopAntenna(e.Ctx);
             break;
         default:
             break;  // other characters are ignored
@@ -407,6 +410,30 @@ void EditMessageKey(FieldEdit& e, uint8_t scan) {
     e.Code = exitcode::kNavigate;
 }
 
+// Extended keys: the rig and the rotator.
+
+void TurnAntennaKey(FieldEdit& e, uint8_t) {
+    TurnAntenna(e.Ctx);
+}
+
+// Not a key: the rig or the rotator has news. Following the rig ends the
+// editor as the band and mode keys do.
+void OutsideNewsKey(FieldEdit& e, uint8_t) {
+    switch (ServeStationLinks(e.Ctx, e.Is(kCall))) {
+        case RigFollow::Band:
+            e.Code = exitcode::kBandChange;
+            break;
+        case RigFollow::Mode:
+            e.Code = exitcode::kPageOrMode;
+            break;
+        case RigFollow::WantsCallField:
+            e.Code = exitcode::kWipe;  // back to CALL, as from a wiped row
+            break;
+        case RigFollow::None:
+            break;
+    }
+}
+
 using KeyHandler = void (*)(FieldEdit&, uint8_t scan);
 
 struct ExtendedKey {
@@ -451,6 +478,8 @@ constexpr ExtendedKey kExtendedKeys[] = {
     {key::kAltH, key::kAltH, kCall, HelpKey},
     {key::kAltM, key::kAltM, kCall, ScreenSaverKey},
     {key::kShiftF1, key::kShiftF10, kCall, EditMessageKey},
+    {key::kAltR, key::kAltR, kEvery, TurnAntennaKey},
+    {key::kOutsideNews, key::kOutsideNews, kEvery, OutsideNewsKey},
 };
 
 void OnExtended(FieldEdit& e, uint8_t scan) {
@@ -479,11 +508,19 @@ bool EditEnds(FieldEdit& e) {
     return e.Code != exitcode::kNone;
 }
 
+// While the editor waits for a key, the rig and the rotator are watched: news
+// arrives as the key code kOutsideNews. Without them the wait is for keys only.
+int ReadEditorKey(Context& ctx) {
+    if (!StationLinksSet(ctx)) return ctx.Keys.ReadKey();
+    IdleHookScope watch(ctx.Keys, [&ctx] { return StationLinksHaveNews(ctx); });
+    return ctx.Keys.ReadKey();
+}
+
 uint8_t RunEditor(FieldEdit e) {
     StartEdit(e);
     do {
         e.Ctx.Con.GotoXY(e.Column + e.Cursor - 1, e.Row);
-        const int c = e.Ctx.Keys.ReadKey();
+        const int c = ReadEditorKey(e.Ctx);
         if (c == 0)
             OnExtended(e, static_cast<uint8_t>(e.Ctx.Keys.ReadKey()));
         else

@@ -4,6 +4,7 @@
 
 #include "app/confirm_quit.h"
 #include "app/field_editor.h"
+#include "app/rig_follow.h"
 #include "database/contact_extras_file.h"
 #include "model/rcvd_number.h"
 #include "screen/header_status.h"
@@ -56,6 +57,9 @@ void StoreContactExtras(Context& ctx, int n, bool isNew) {
         // Whatever an earlier log left under this number goes.
         ContactExtra extra;
         if (ctx.Settings.SerialOn) extra.RcvdNumber = ctx.Log.EntryRcvdNumber;
+        // The rig's last frequency on the band the entry row was prepared for.
+        if (ctx.Links.Rig) NoteRigReading(ctx, ctx.Links.Rig->Snapshot());
+        extra.FrequencyHz = ContactFrequencyHz(ctx, ctx.Log.CurrentBand);
         ctx.Log.EntryRcvdNumber.clear();
         StoreNewContactExtra(ctx.Disk, ctx.Log.LogName, ctx.Extras, key, std::move(extra));
         return;

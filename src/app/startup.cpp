@@ -4,6 +4,7 @@
 #include "app/command_interpreter.h"
 #include "app/main_header.h"
 #include "app/port_message.h"
+#include "app/station_links.h"
 #include "app/station_setup.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
@@ -97,6 +98,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     OpenCallDatabase(ctx);
     DrawStatistics(ctx);
     const PortSelection port = SelectPortByRegister(ctx);
+    StartStationLinks(ctx);
     DrawMainHeader(ctx, port.Name);
 
     {
@@ -109,6 +111,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     ShowPortOpenFailure(ctx, port);
     ShowSkippedLines(ctx, skipped);
     ReportLogCapacity(ctx);
+    ShowStationLinkSettingErrors(ctx);
     SelectLogWindow(ctx);
     InstallTicks(ctx);
     GmtDialog(ctx);

@@ -149,6 +149,11 @@ void ChangeMode(Context& ctx, int direction) {
     r.RstRcvd = ModeTable(mode).DefaultRst;
 }
 
+void SelectMode(Context& ctx, int mode) {
+    ctx.Log.CurrentMode = mode;
+    DrawStatistics(ctx);
+}
+
 void PrepareEntryRow(Context& ctx) {
     Logbook& log = ctx.Log;
     QsoRecord& r = log.Current();

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "model/band_table.h"
 #include "model/contact_extras.h"
 #include "model/keyer_state.h"
 #include "model/locator.h"
@@ -21,9 +23,13 @@
 #include "platform/console.h"
 #include "platform/delay.h"
 #include "platform/files.h"
+#include "platform/hamlib_config.h"
+#include "platform/hamlib_support.h"
 #include "platform/keyboard.h"
 #include "platform/port_registers.h"
 #include "platform/port_slots.h"
+#include "platform/rig_link.h"
+#include "platform/rotator_link.h"
 #include "platform/speaker.h"
 #include "platform/tick_thread.h"
 
@@ -144,6 +150,23 @@ struct ReportState {
     int LinesPerPage = 30;
 };
 
+// The rig and the rotator through hamlib, and what the main loop made of their
+// snapshots. Only the main loop touches this; the links have their own threads
+// and locks.
+struct StationLinks {
+    // As the environment named them; no Target: no rig, no rotator.
+    HamlibSetting RigSetting, RotatorSetting;
+    LinkTiming Timing;
+    HamlibGate Hamlib;  // declared before the links, so it outlives them
+    std::optional<RigLink> Rig;
+    std::optional<RotatorLink> Rotator;
+    uint64_t RigSeen = 0, RotatorSeen = 0;   // snapshot sequences already served
+    std::vector<std::string> Messages;       // taken from the links, not yet shown
+    int FollowedBand = 0, FollowedMode = 0;  // the rig's band and mode the log last followed
+    // [band]: the last frequency the rig was read at inside that band, 0 for none.
+    std::array<int64_t, kBandCount + 1> LastHzInBand{};
+};
+
 struct Context;
 
 // The keyer tick reads CurrentQso and that slot's Call, RstSent and Number when
@@ -179,6 +202,7 @@ struct Context {
     CallLocDatabaseState Db;
     PopupStack Popups;
     GeoPosition OwnPosition;
+    StationLinks Links;
 
     // Shared with the tick thread; change only while holding TickMutex.
     std::mutex TickMutex;

@@ -4,7 +4,9 @@
 // next read. The real keyboard decodes terminal sequences; tests script keys.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "platform/key_codes.h"
 
@@ -38,14 +40,38 @@ class Keyboard {
     // Discards every waiting key, both bytes of an extended key alike.
     void FlushKeys();
 
+    // What a key wait does while no key comes: the hook is called each time
+    // the wait wakes without a key (at least every 100 ms), and when it
+    // returns true the wait ends with the extended key key::kOutsideNews
+    // instead. Keys always come first. None: a wait waits for a key only.
+    void SetIdleHook(std::function<bool()> hook) { idleHook_ = std::move(hook); }
+
   protected:
     // Blocks until a key arrives.
     virtual PcKey WaitKey() = 0;
     // Non-blocking: true when WaitKey would return at once.
     virtual bool Poll() = 0;
+    // For WaitKey: true when the idle hook asks for key::kOutsideNews.
+    bool IdleHookWantsNews() { return idleHook_ && idleHook_(); }
 
   private:
     std::optional<uint8_t> pendingScan_;
+    std::function<bool()> idleHook_;
+};
+
+// The idle hook for one scope: set on construction, removed on the way out,
+// also when the wait throws.
+class IdleHookScope {
+  public:
+    IdleHookScope(Keyboard& keyboard, std::function<bool()> hook) : keyboard_(keyboard) {
+        keyboard_.SetIdleHook(std::move(hook));
+    }
+    ~IdleHookScope() { keyboard_.SetIdleHook(nullptr); }
+    IdleHookScope(const IdleHookScope&) = delete;
+    IdleHookScope& operator=(const IdleHookScope&) = delete;
+
+  private:
+    Keyboard& keyboard_;
 };
 
 }  // namespace teskalo

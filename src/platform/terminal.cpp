@@ -672,10 +672,11 @@ bool TerminalKeyboard::ReadOnce(int timeoutMs) {
 }
 
 PcKey TerminalKeyboard::WaitKey() {
-    for (;;) {
+    for (bool woken = false;; woken = true) {
         terminal_.ServeStopAndContinue();
         ThrowOnSignal();
         if (std::optional<PcKey> key = typeAhead_.Take(terminal_.TooSmall())) return *key;
+        if (woken && IdleHookWantsNews()) return Ext(key::kOutsideNews);
         terminal_.Refresh();
         if (waitHook_) waitHook_(terminal_.OutputStalledFor());
         ReadOnce(kRefreshIntervalMs);

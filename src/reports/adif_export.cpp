@@ -23,9 +23,17 @@ std::string AdifField(const std::string& name, const std::string& value) {
     return "<" + name + ":" + std::to_string(value.size()) + ">" + value + " ";
 }
 
-std::string AdifRecordLines(const QsoRecord& r, std::string_view rcvdNumber) {
+std::string AdifMegahertz(int64_t hz) {
+    constexpr int64_t kHzPerMHz = 1000000;
+    std::string fraction = std::to_string(kHzPerMHz + hz % kHzPerMHz).substr(1);
+    while (fraction.size() > 1 && fraction.back() == '0') fraction.pop_back();
+    return std::to_string(hz / kHzPerMHz) + "." + fraction;
+}
+
+std::string AdifRecordLines(const QsoRecord& r, std::string_view rcvdNumber, int64_t frequencyHz) {
     const std::string date = "<qso_date:8:d>" + AdifDate(r.Date.Str()) + " ";
-    const std::string freq = BandTable(BandOfLabel(r.Band.View())).FreqText;
+    const std::string freq = frequencyHz > 0 ? AdifMegahertz(frequencyHz)
+                                             : BandTable(BandOfLabel(r.Band.View())).FreqText;
     const std::string srx = SerialDigits(rcvdNumber);
     const std::string stx = SerialDigits(r.Number.View());
     const bool numbers = !srx.empty() && !stx.empty();
@@ -50,9 +58,10 @@ void ExportAdif(Context& ctx, const ContactExtras& extras) {
     for (int group : kExportBandFiles) {
         std::string lines;
         const std::vector<QsoRecord> records = ReadBandLogRecords(ctx, group);
-        for (size_t i = 0; i < records.size(); ++i)
-            lines +=
-                AdifRecordLines(records[i], extras.RcvdNumber({group, static_cast<int>(i) + 1}));
+        for (size_t i = 0; i < records.size(); ++i) {
+            const ContactKey key{group, static_cast<int>(i) + 1};
+            lines += AdifRecordLines(records[i], extras.RcvdNumber(key), extras.FrequencyHz(key));
+        }
         if (!lines.empty()) ctx.Disk.Append(name, lines);
     }
 }

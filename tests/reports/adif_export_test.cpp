@@ -116,10 +116,29 @@ TEST(AdifExport, ExtrasWithoutANumberLeaveTheFileAsWithoutExtras) {
     const std::string plain = s.ReadFile("APRIL.ADI");
     ASSERT_TRUE(std::filesystem::remove(s.Dir.Path() + "/APRIL.ADI"));
     ContactExtras extras;
-    extras.Set({2, 2}, {"", {{"freq", "144300"}}});  // a later version's field, no number
-    extras.Set({3, 1}, {"15", {}});                  // a number of a band with no file
+    extras.Set({2, 2}, {"", {{"pos", "2"}}});  // a later version's field, no number
+    extras.Set({3, 1}, {"15", {}});            // a number of a band with no file
     ExportAdif(s.Ctx, extras);
     EXPECT_EQ(s.ReadFile("APRIL.ADI"), plain);
+}
+
+// The rig's frequency replaces the band's nominal one only where it was logged.
+TEST(AdifExport, ALoggedFrequencyIsWrittenInMegahertz) {
+    Station s;
+    s.WriteBand(2, {kCwExample, {.Call = "QB1XX", .Loc = "IO91WM"}});
+    ContactExtras extras;
+    extras.Set({2, 1}, {"", {}, 144300000});
+    ExportAdif(s.Ctx, extras);
+    const std::string file = s.ReadFile("APRIL.ADI");
+    const size_t second = file.find("QB1XX");
+    EXPECT_LT(file.find("<freq:5>144.3 <mode:2>CW "), second);
+    EXPECT_NE(file.find("<freq:7>00144.0 <mode:3>SSB ", second), std::string::npos);
+    const std::pair<int64_t, const char*> cases[] = {{144300000, "144.3"},
+                                                     {432200000, "432.2"},
+                                                     {50000000, "50.0"},
+                                                     {10368100000, "10368.1"},
+                                                     {432200125, "432.200125"}};
+    for (const auto& [hz, text] : cases) EXPECT_EQ(AdifMegahertz(hz), text) << hz;
 }
 
 // What the third-party reader found: "header" and "<record>\t<field>" to value.

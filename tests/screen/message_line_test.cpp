@@ -95,10 +95,11 @@ TEST(HelpScreen, ScrollsBetweenTheFirstAndTheLastLine) {
     EXPECT_EQ(HelpRow(h, 2), Line(1));
 
     Harness down;
-    for (int i = 0; i < 40; ++i) down.Keys.Ext(key::kDown);  // 8 more than needed
-    down.Keys.Ext(key::kUp).Ext(key::kDown).Type("x");       // other keys change nothing
+    const int lastTop = kHelpLines - kHelpPageLines + 1;              // the last page's first line
+    for (int i = 0; i < lastTop + 7; ++i) down.Keys.Ext(key::kDown);  // 8 more than needed
+    down.Keys.Ext(key::kUp).Ext(key::kDown).Type("x");                // other keys change nothing
     EXPECT_THROW(HelpScreen(down.Ctx), ScriptExhausted);
-    EXPECT_EQ(HelpRow(down, 2), Line(kHelpLines - 22));
+    EXPECT_EQ(HelpRow(down, 2), Line(lastTop));
     EXPECT_EQ(HelpRow(down, 24), Line(kHelpLines));
     EXPECT_EQ(HelpRow(down, 23), std::string(70, ' '));  // the line before the last is empty
     EXPECT_EQ(down.AttrAt(8, 24), 0x1B);                 // the last line begins with a space
@@ -124,7 +125,8 @@ TEST(HelpText, LinesAsListed) {
     EXPECT_EQ(HelpText[25].back(), ' ');  // line 26 ends with a space
     EXPECT_TRUE(HelpText[29].empty());
     EXPECT_EQ(HelpText[55], "+ (at line end)    -  write QSO + send F3");
-    EXPECT_TRUE(HelpText[56].empty());
+    EXPECT_EQ(HelpText[56], "Alt-R              -  turn the antenna to the locator (Esc stops)");
+    EXPECT_TRUE(HelpText[57].empty());
     for (std::string_view line : HelpText) EXPECT_LE(line.size(), 70u) << line;
 }
 
