@@ -16,6 +16,8 @@ namespace teskalo {
 namespace {
 
 constexpr int kPageLines = kLogWindowLines;
+// One line of smooth scrolling; 25 lines a second.
+constexpr uint32_t kScrollStepMs = 40;
 
 // The multi-step movements hide the cursor so it does not flicker across the window.
 void HideCursor(Context& ctx) {
@@ -57,13 +59,19 @@ void Page(Context& ctx, bool (*step)(Context&)) {
     RestoreCursor(ctx);
 }
 
-// Steps until the end is reached or a key is pressed; the key is thrown away
-// so that it only stops the scrolling and does not reach the field editor.
+// Steps until the end is reached or a key is pressed, one line at a time at a
+// pace the eye can follow, so that the operator sees where the log is and
+// the key meant to stop it arrives while it still moves. That one key is used
+// up: it stops the scrolling and nothing else, and keys typed after it stay.
 void Scroll(Context& ctx, bool (*step)(Context&)) {
     HideCursor(ctx);
-    while (step(ctx) && !ctx.Keys.KeyPressed()) {
+    while (step(ctx)) {
+        ctx.DelayMs(kScrollStepMs);
+        if (ctx.Keys.KeyPressed()) {
+            ctx.Keys.ReadWholeKey();
+            break;
+        }
     }
-    ctx.Keys.FlushKeys();
     RestoreCursor(ctx);
 }
 

@@ -280,26 +280,29 @@ TEST_F(LogWindowTest, PageUpStopsAtTheFirstContactAndRestoresTheInsertCursor) {
     EXPECT_EQ(h.Con.GetCursorShape(), CursorShape::Block);
 }
 
-TEST_F(LogWindowTest, ScrollToEndStopsAtAKeyAndSwallowsIt) {
+TEST_F(LogWindowTest, ScrollToEndGoesAtAVisiblePaceAndAKeyOnlyStopsIt) {
     LoadAndDraw(200);
     JumpToStart(h.Ctx);
     // One poll per step: twenty empty polls, then the key is seen after step 21.
-    h.Keys.Pause(20).Type("A");
+    h.Keys.Pause(20).Type("AB");
     ScrollToEnd(h.Ctx);
     ExpectAt(22, 8);
     EXPECT_EQ(Numbers(), Range(15, 22));
-    EXPECT_EQ(h.Keys.Remaining(), 0u);
-    EXPECT_FALSE(h.Keys.KeyPressed());
+    // Each line stood 40 ms on screen before the next.
+    EXPECT_EQ(h.Delays, std::vector<uint32_t>(21, 40));
+    // The key that stopped it is used up; the one typed after it is kept.
+    EXPECT_EQ(h.Keys.ReadKey(), 'B');
     EXPECT_EQ(h.Con.GetCursorShape(), CursorShape::Underline);
 }
 
 TEST_F(LogWindowTest, ScrollToStartStopsAtAnExtendedKeyAndSwallowsBothBytes) {
     LoadAndDraw(200);
-    h.Keys.Pause(9).Ext(key::kDown);
+    h.Keys.Pause(9).Ext(key::kDown).Ext(key::kUp);
     ScrollToStart(h.Ctx);  // from 201 on line 7
     ExpectAt(191, 1);
     EXPECT_EQ(Numbers(), Range(191, 198));
-    EXPECT_FALSE(h.Keys.KeyPressed());
+    EXPECT_EQ(h.Keys.ReadKey(), 0);
+    EXPECT_EQ(h.Keys.ReadKey(), key::kUp);
 }
 
 TEST_F(LogWindowTest, ScrollsRunToEitherEndWithoutAKey) {
