@@ -121,7 +121,6 @@ Field RstRcvdState(Context& ctx) {
         case exitcode::kTab:
             return Field::RstSent;
         case exitcode::kNavigate:
-        case exitcode::kReenter:
             return Field::RstRcvd;
         case exitcode::kWipe:
             return Field::Call;

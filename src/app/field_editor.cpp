@@ -2,7 +2,8 @@
 // the field; the extended keys are looked up in a table of small handlers,
 // each marked with the editors it works in, and start the operations of the
 // rest of the program. The loop ends on the first exit code, except that the
-// CALL editor goes on editing after a queued message (code 4).
+// editors go on editing after a queued message (code 4) and after the keyboard
+// mode or a speed change (code 5).
 
 #include "app/field_editor.h"
 
@@ -315,10 +316,9 @@ void ExchangeKey(FieldEdit& e, uint8_t scan) {
     e.Code = exitcode::kMessage;
 }
 
-// CALL keeps reading keys after a speed change; the other fields are re-entered.
 void SpeedKey(FieldEdit& e, uint8_t scan) {
     ShowCwControlChange(e.Ctx, CwControlKey(e.Ctx, scan));
-    if (!e.Is(kCall)) e.Code = exitcode::kReenter;
+    e.Code = exitcode::kReenter;
 }
 
 void WipeKey(FieldEdit& e, uint8_t) {
@@ -463,8 +463,11 @@ void AfterKey(FieldEdit& e) {
     ctx.Entry.FieldModified = false;
 }
 
+// A queued message, the help, the keyboard mode and a speed or ratio change
+// leave the field as it was: every editor goes on with the cursor where it
+// stood, so the rest of a text typed around them lands after what was typed.
 bool EditEnds(FieldEdit& e) {
-    if (e.Code == exitcode::kMessage && e.Is(kCall)) e.Code = exitcode::kNone;
+    if (e.Code == exitcode::kMessage || e.Code == exitcode::kReenter) e.Code = exitcode::kNone;
     return e.Code != exitcode::kNone;
 }
 

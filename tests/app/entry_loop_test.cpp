@@ -118,6 +118,48 @@ TEST(EntryLoop, FieldTransitionsFollowTheExitCodes) {
     }
 }
 
+TEST(EntryLoop, KeysThatDoNotLeaveAFieldKeepItsCursor) {
+    struct Case {
+        const char* name;
+        std::function<void(test::ScriptKeyboard&)> keys;  // one whole contact
+        size_t offset;                                    // of the field in the record
+        const char* want;
+    };
+    const uint8_t f2 = key::kF1 + 1, f8 = key::kF1 + 7;
+    const Case cases[] = {
+        {"F8 in LOC", [&](auto& k) { k.Type("QA2XY KP2").Ext(f8).Type("0LE").Enter(); }, 45,
+         "KP20LE"},
+        {"ratio key in LOC",
+         [](auto& k) { k.Type("QA2XY KP2").Ext(key::kCtrlF1).Pause(1).Type("0LE").Enter(); }, 45,
+         "KP20LE"},
+        {"F2 in RS",
+         [&](auto& k) {
+             k.Type("QA2XY").Enter().Type("5").Ext(f2).Type("7").Enter().Enter();
+             k.Type("KP20LE").Enter();
+         },
+         28, "57 "},
+        {"Insert in RR",
+         [](auto& k) {
+             k.Type("QA2XY").Enter().Enter().Type("5").Ext(key::kInsert).Type("5").Enter();
+             k.Type("KP20LE").Enter();
+         },
+         32, "55 "},
+        {"Alt-K in CALL",
+         [](auto& k) {
+             k.Type("QA").Ext(key::kAltK).Pause(1).Ext(key::kAltK).Type("2XY KP20LE").Enter();
+         },
+         17, "QA2XY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Station s;
+        c.keys(s.Keys);
+        s.Run();
+        EXPECT_TRUE(s.FileExists("APRIL.144"));
+        if (s.FileExists("APRIL.144")) EXPECT_EQ(s.Field("APRIL.144", 1, c.offset), c.want);
+    }
+}
+
 TEST(EntryLoop, PlusInLocQueuesF3AfterTheCorrectedCall) {
     Station plain;
     plain.Ctx.DelayMs = [](uint32_t) {};
