@@ -4,6 +4,7 @@
 #include "app/command_interpreter.h"
 #include "app/confirm_quit.h"
 #include "app/field_editor.h"
+#include "app/revised_contact.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
 #include "keyer/send_queue.h"
@@ -40,17 +41,29 @@ bool OnEntryRow(const Context& ctx) {
     return ctx.Log.CurrentQso == ctx.Log.NextQso;
 }
 
+// The keyer's macros read the call.
+void SetCall(Context& ctx, QsoRecord& r, const std::string& call) {
+    TickGuard guard(ctx.TickMutex);
+    r.Call = call;
+}
+
 // The commands and checks that run when a call leaves the CALL field.
-// Returns false when the text was a command (the row starts again).
-bool RunCallChecks(Context& ctx, uint8_t e) {
-    bool handled = CommandInterpreter(ctx, ctx.Log.Current().Call.Str());
+// Returns false when the text was a command (the row starts again). A command
+// typed over an earlier contact's call runs with that call back in place, so
+// the contact keeps it and nothing the command writes (a report, the save at
+// quit) takes the command for a call.
+bool RunCallChecks(Context& ctx, uint8_t e, const std::string& callBefore) {
     QsoRecord& r = ctx.Log.Current();
+    const std::string typed = r.Call.Str();
+    const bool earlier = !OnEntryRow(ctx);
+    if (earlier) SetCall(ctx, r, callBefore);
+    const bool handled = CommandInterpreter(ctx, typed);
     ShowAt(ctx, logcol::kMode, r.Mode.Str());
     if (handled) {
-        TickGuard guard(ctx.TickMutex);  // the keyer's macros read the call
-        r.Call = "";
+        if (!earlier) SetCall(ctx, r, "");
         return false;
     }
+    if (earlier) SetCall(ctx, r, typed);
     if (OnEntryRow(ctx)) r.Mode = ModeTable(ctx.Log.CurrentMode).ModeName;
     // Alt-P lists the partial matches without the dupe alert.
     ctx.Entry.DupeFlag =
@@ -66,8 +79,10 @@ bool RunCallChecks(Context& ctx, uint8_t e) {
 }
 
 Field CallState(Context& ctx) {
+    NoteVisitedContact(ctx);
     if (OnEntryRow(ctx)) PrepareEntryRow(ctx);
     ShowFixedFields(ctx);
+    const std::string callBefore = ctx.Log.Current().Call.Str();
     uint8_t e = CallFieldEditor(ctx, logcol::kCall, ctx.Log.CurrentRow, 10, ctx.Log.Current().Call);
     const bool empty = ctx.Log.Current().Call.Empty();
     if (empty && e == exitcode::kEnter) return Field::RstSent;
@@ -79,7 +94,7 @@ Field CallState(Context& ctx) {
         case exitcode::kTab:
         case exitcode::kSpace:
         case exitcode::kBandChange:
-            if (!RunCallChecks(ctx, e)) return Field::Call;
+            if (!RunCallChecks(ctx, e, callBefore)) return Field::Call;
             if (e == exitcode::kEnter) return Field::RstSent;
             if (e == exitcode::kTab) return Field::RstRcvd;
             if (e == exitcode::kSpace) return Field::Loc;
@@ -92,7 +107,16 @@ Field CallState(Context& ctx) {
     }
 }
 
+// The report and LOC fields may be reached from another contact by the
+// navigation keys, without passing the CALL checks: the dupe flag is found
+// for the contact they belong to.
+void EnterFieldOfContact(Context& ctx) {
+    NoteVisitedContact(ctx);
+    RefreshDupeFlag(ctx);
+}
+
 Field RstSentState(Context& ctx) {
+    EnterFieldOfContact(ctx);
     uint8_t e =
         RstFieldEditor(ctx, logcol::kRstSent, ctx.Log.CurrentRow, 3, ctx.Log.Current().RstSent);
     ShowAt(ctx, logcol::kRstSent, ctx.Log.Current().RstSent.Str() + " ");
@@ -112,6 +136,7 @@ Field RstSentState(Context& ctx) {
 }
 
 Field RstRcvdState(Context& ctx) {
+    EnterFieldOfContact(ctx);
     uint8_t e =
         RstFieldEditor(ctx, logcol::kRstRcvd, ctx.Log.CurrentRow, 3, ctx.Log.Current().RstRcvd);
     ShowAt(ctx, logcol::kRstRcvd, ctx.Log.Current().RstRcvd.Str() + " ");
@@ -133,6 +158,7 @@ Field RstRcvdState(Context& ctx) {
 }
 
 Field LocState(Context& ctx) {
+    EnterFieldOfContact(ctx);
     uint8_t e = LocFieldEditor(ctx, logcol::kLoc, ctx.Log.CurrentRow, 6, ctx.Log.Current().Loc);
     ShowAt(ctx, logcol::kLoc, ctx.Log.Current().Loc.Str());
     if (ctx.Log.Current().Call.Empty()) return Field::Call;
@@ -165,6 +191,21 @@ void QueuePendingF3(Context& ctx, const QsoRecord& r) {
     AppendToQueue(ctx, text + ctx.Station.FKeyMessages[2]);
 }
 
+// A recount moves the bonus of other contacts too: each is stored at once and
+// redrawn where the window shows it.
+void StoreBonusChanges(Context& ctx, const std::vector<int>& slots) {
+    const Logbook& log = ctx.Log;
+    for (int slot : slots) {
+        if (slot == log.CurrentQso) {
+            ShowAt(ctx, logcol::kBonus, PadNumber(log.Slot(slot).Bonus, 3));
+            continue;
+        }
+        StoreQso(ctx, slot);
+        const int line = log.CurrentRow + slot - log.CurrentQso;
+        if (line >= 1 && line <= kLogWindowLines) DrawContactLine(ctx, slot, line);
+    }
+}
+
 void AdvanceToNextRow(Context& ctx) {
     Logbook& log = ctx.Log;
     SetCurrentQso(ctx, log.CurrentQso + 1);
@@ -176,18 +217,15 @@ void AdvanceToNextRow(Context& ctx) {
 
 }  // namespace
 
-bool CompleteContact(Context& ctx) {
+bool ScoreAndStoreContact(Context& ctx) {
     Logbook& log = ctx.Log;
     const bool isNew = OnEntryRow(ctx);
-    if (isNew && LogIsFull(ctx)) {
-        ReportLogCapacity(ctx);
-        return true;  // back to CALL; the row stays as typed and nothing is written
-    }
     QsoRecord& r = log.Current();
     {
         TickGuard guard(ctx.TickMutex);  // the keyer's %3 reads the number
         r.Number = NumberText(log.CurrentQso);
     }
+    RefreshDupeFlag(ctx);
     if (!ScoreContact(ctx, r)) {
         r.Loc = "";
         return false;
@@ -203,12 +241,22 @@ bool CompleteContact(Context& ctx) {
     if (isNew)
         CreditNewContact(ctx, r);
     else
-        RecountTotals(ctx, log.CurrentQso);
-    ctx.Con.GotoXY(1, log.CurrentRow);
-    ctx.Con.NewLine();  // on the last line this scrolls the window
+        StoreBonusChanges(ctx, RecountTotals(ctx, log.CurrentQso));
     StoreQso(ctx, log.CurrentQso);
     DrawStatistics(ctx);
-    QueuePendingF3(ctx, r);
+    return true;
+}
+
+bool CompleteContact(Context& ctx) {
+    Logbook& log = ctx.Log;
+    if (OnEntryRow(ctx) && LogIsFull(ctx)) {
+        ReportLogCapacity(ctx);
+        return true;  // back to CALL; the row stays as typed and nothing is written
+    }
+    if (!ScoreAndStoreContact(ctx)) return false;
+    ctx.Con.GotoXY(1, log.CurrentRow);
+    ctx.Con.NewLine();  // on the last line this scrolls the window
+    QueuePendingF3(ctx, log.Current());
     AdvanceToNextRow(ctx);
     return true;
 }

@@ -16,6 +16,7 @@
 #include "app/fkey_editor.h"
 #include "app/keyer_display.h"
 #include "app/log_navigation.h"
+#include "app/revised_contact.h"
 #include "commands/help_screen.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
@@ -216,7 +217,8 @@ void DeleteKey(FieldEdit& e, uint8_t) {
     if (s.size() != before) NoteCallChange(e);
 }
 
-// Extended keys: navigation through the log.
+// Extended keys: navigation through the log. A changed earlier contact is
+// stored before the operator leaves it.
 
 bool CanGoUp(const FieldEdit& e) {
     return e.Ctx.Log.CurrentQso > 1;
@@ -227,12 +229,14 @@ bool CanGoDown(const FieldEdit& e) {
 
 void UpKey(FieldEdit& e, uint8_t) {
     if (!CanGoUp(e)) return;
+    LeaveContact(e.Ctx);
     LineUp(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
 
 void DownKey(FieldEdit& e, uint8_t) {
     if (!CanGoDown(e)) return;
+    LeaveContact(e.Ctx);
     LineDown(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
@@ -244,39 +248,46 @@ uint8_t PageCode(const FieldEdit& e) {
 
 void PageUpKey(FieldEdit& e, uint8_t) {
     if (!CanGoUp(e)) return;
+    LeaveContact(e.Ctx);
     PageUp(e.Ctx);
     e.Code = PageCode(e);
 }
 
 void PageDownKey(FieldEdit& e, uint8_t) {
     if (!CanGoDown(e)) return;
+    LeaveContact(e.Ctx);
     PageDown(e.Ctx);
     e.Code = PageCode(e);
 }
 
 void ScrollStartKey(FieldEdit& e, uint8_t) {
     if (!CanGoUp(e)) return;
+    LeaveContact(e.Ctx);
     ScrollToStart(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
 
 void ScrollEndKey(FieldEdit& e, uint8_t) {
     if (!CanGoDown(e)) return;
+    LeaveContact(e.Ctx);
     ScrollToEnd(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
 
 void JumpStartKey(FieldEdit& e, uint8_t) {
+    LeaveContact(e.Ctx);
     JumpToStart(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
 
 void JumpEndKey(FieldEdit& e, uint8_t) {
+    LeaveContact(e.Ctx);
     JumpToEnd(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
 
 void JumpNumberKey(FieldEdit& e, uint8_t) {
+    LeaveContact(e.Ctx);
     JumpToNumber(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
@@ -333,7 +344,9 @@ void ModeKey(FieldEdit& e, uint8_t scan) {
 }
 
 void BandKey(FieldEdit& e, uint8_t scan) {
+    LeaveContact(e.Ctx);
     SelectBand(e.Ctx, scan - (key::kAlt1 - 1));
+    e.Ctx.Entry.Visited.Slot = 0;  // the slots now hold another band's log
     e.Code = exitcode::kBandChange;
 }
 
@@ -348,6 +361,7 @@ void DatabaseKey(FieldEdit& e, uint8_t) {
 }
 
 void LogSearchKey(FieldEdit& e, uint8_t) {
+    LeaveContact(e.Ctx);
     SearchLog(e.Ctx);
     e.Code = exitcode::kNavigate;
 }

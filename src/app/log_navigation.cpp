@@ -4,6 +4,7 @@
 
 #include "app/log_navigation.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -126,18 +127,22 @@ void ScrollToEnd(Context& ctx) {
     Scroll(ctx, StepDown);
 }
 
+// Both jumps work in a log of any length: the operator who presses Alt-E
+// expects the entry row, and typing on there must never go into an earlier
+// contact because the log was short.
 void JumpToStart(Context& ctx) {
-    if (ctx.Log.NextQso <= kLogWindowLines - 1) return;
     ShowFromTop(ctx, 1);
 }
 
+// The entry row on the last line, or, while the whole log fits in the window,
+// on its own line below contact 1.
 void JumpToEnd(Context& ctx) {
     Logbook& log = ctx.Log;
-    if (log.NextQso <= kLogWindowLines - 1) return;
+    const uint8_t row = static_cast<uint8_t>(std::min<int>(log.NextQso, kLogWindowLines));
     SetCurrentQso(ctx, log.NextQso);
-    log.CurrentRow = kLogWindowLines;
-    RedrawLogWindow(ctx, Anchor::Bottom);
-    ctx.Con.GotoXY(logcol::kCall, kLogWindowLines);
+    log.CurrentRow = row;
+    RedrawLogWindowFrom(ctx, log.NextQso - row + 1);
+    ctx.Con.GotoXY(logcol::kCall, row);
 }
 
 void JumpToNumber(Context& ctx) {

@@ -66,8 +66,16 @@ struct StationParams {
     bool ChkOn = false;
 };
 
+// An earlier contact as it stood when the operator came to it, so that one
+// left after a change is rescored and stored. Slot 0: none noted.
+struct VisitedContact {
+    uint16_t Slot = 0;
+    QsoRecord AsFound;
+};
+
 // Flags of the entry loop and the field editors.
 struct EntryState {
+    // Found for the contact being edited, never carried over to another one.
     bool DupeFlag = false;
     uint16_t QrbKm = 0;
     bool AuroraOn = false;
@@ -78,6 +86,7 @@ struct EntryState {
     bool SendF3Pending = false;
     bool FieldModified = false;
     bool FormModified = false;
+    VisitedContact Visited;
 };
 
 struct ModeTotal {

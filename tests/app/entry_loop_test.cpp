@@ -34,9 +34,12 @@ struct Station : test::RunningStation {
         std::string r = Record(file, n);
         return r.substr(offset + 1, static_cast<uint8_t>(r[offset]));
     }
-    int16_t Points(const std::string& file, int n) {
+    int16_t Points(const std::string& file, int n) { return Int16At(file, n, 52); }
+    int16_t Bonus(const std::string& file, int n) { return Int16At(file, n, 54); }
+    int16_t Int16At(const std::string& file, int n, size_t offset) {
         std::string r = Record(file, n);
-        return static_cast<int16_t>(static_cast<uint8_t>(r[52]) | static_cast<uint8_t>(r[53]) << 8);
+        return static_cast<int16_t>(static_cast<uint8_t>(r[offset]) |
+                                    static_cast<uint8_t>(r[offset + 1]) << 8);
     }
 };
 
@@ -87,6 +90,98 @@ TEST(EntryLoop, RevisingContactTwoRewritesOnlyItsRecord) {
     EXPECT_EQ(again.Field("APRIL.144", 2, 12), "0807");
     EXPECT_EQ(again.Ctx.Log.CurrentQso, 3);
     EXPECT_EQ(again.Ctx.Log.NextQso, 4);
+}
+
+// A log written by a first run, loaded by a second that gets the keys.
+struct LoggedStation : Station {
+    explicit LoggedStation(const std::vector<std::pair<std::string, std::string>>& contacts) {
+        Station first;
+        for (const auto& [call, loc] : contacts) first.Contact(call, loc);
+        first.Run();
+        Logged = first.ReadFile("APRIL.144");
+        WriteFile("APRIL.144", Logged);
+    }
+    std::string Logged;
+};
+
+TEST(EntryLoop, TheDupeFlagBelongsToTheContactItWasFoundFor) {
+    struct Case {
+        const char* name;
+        const char* secondCall;  // of contact 2
+        const char* entryCall;   // typed on the entry row before Up
+        int16_t points;          // of contact 2 after Enter in its LOC
+    };
+    const Case cases[] = {
+        {"a dupe on the entry row", "QM5ABC", "QA2XY", 1156},
+        {"a dupe in contact 2", "QA2XY", "QB1AA", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoggedStation s({{"QA2XY", "KP20LE"}, {c.secondCall, "IO91WM"}});
+        // Up from the entry row's RS to contact 2, through its fields, Enter.
+        s.Keys.Type(c.entryCall).Enter().Ext(key::kUp).Enter().Enter().Enter();
+        s.Run();
+        EXPECT_EQ(s.Points("APRIL.144", 2), c.points);
+    }
+}
+
+TEST(EntryLoop, ACommandTypedOverAnEarlierCallLeavesTheCall) {
+    LoggedStation s({{"QA2XY", "KP20LE"}, {"QM5ABC", "IO91WM"}});
+    s.Keys.Ext(key::kUp).Ext(key::kUp);  // contact 1
+    for (int i = 0; i < 5; ++i) s.Keys.Key(Char(key::kBackspace));
+    s.Keys.Type("CHK").Enter();
+    for (int i = 0; i < 5; ++i) s.Keys.Key(Char(key::kBackspace));
+    s.Keys.Type("QUIT").Enter().Type("y");
+    EXPECT_EQ(s.Run(), 0);
+    // The command ran (CHK is saved in the parameter file) and left the log as it was.
+    EXPECT_NE(s.ReadFile("APRIL.PAR"), test::ParameterFileText("QA1AB", "JO59JW"));
+    EXPECT_EQ(s.ReadFile("APRIL.144"), s.Logged);
+}
+
+TEST(EntryLoop, LeavingARevisedContactRescoresAndStoresIt) {
+    LoggedStation s({{"QA2XY", "KP20LE"}, {"QM5ABC", "KP20AA"}});
+    const int16_t second = s.Points("APRIL.144", 2);
+    ASSERT_EQ(s.Bonus("APRIL.144", 2), 0);  // KP20 was worked by contact 1
+    // Contact 1 moved to IO91 and left with Down: it is rescored and stored at
+    // once, and contact 2 becomes the first in KP20.
+    s.Keys.Ext(key::kUp).Ext(key::kUp).Key(Char(' ')).Type("IO91WM").Ext(key::kDown);
+    s.Run();
+    EXPECT_EQ(s.Field("APRIL.144", 1, 45), "IO91WM");
+    EXPECT_EQ(s.Points("APRIL.144", 1), 1156);
+    EXPECT_EQ(s.Bonus("APRIL.144", 1), 500);
+    EXPECT_EQ(s.Bonus("APRIL.144", 2), 500);
+    EXPECT_EQ(s.Ctx.Score.SquaresWorked, 2);
+    EXPECT_EQ(s.Ctx.Score.ModeTotals[1].Points, 1156 + second);
+    EXPECT_EQ(s.Row(11, 56, 58), "500");  // contact 2's line shows its bonus
+    EXPECT_NE(s.Row(16, 62, 80).find("1000"), std::string::npos);  // the bonus total
+
+    // A locator left unfinished goes back to the stored one; quitting also leaves.
+    LoggedStation q({{"QA2XY", "KP20LE"}, {"QM5ABC", "KP20AA"}});
+    q.Keys.Ext(key::kUp).Key(Char(' ')).Type("JO60");  // contact 2: "JO60AA"
+    q.Keys.Ext(key::kUp).Key(Char(' ')).Key(Char(key::kBackspace)).Ext(key::kAltX).Type("y");
+    EXPECT_EQ(q.Run(), 0);
+    EXPECT_EQ(q.Field("APRIL.144", 1, 45), "KP20LE");
+    EXPECT_EQ(q.Field("APRIL.144", 2, 45), "JO60AA");
+    EXPECT_EQ(q.Bonus("APRIL.144", 2), 500);
+}
+
+TEST(EntryLoop, AltEInAShortLogLeadsToTheEntryRow) {
+    LoggedStation s({{"QA2XY", "KP20LE"}, {"QM5ABC", "IO91WM"}});
+    // Contact 1 revised with Enter, which moves on to contact 2; then Alt-E.
+    s.Keys.Ext(key::kUp).Ext(key::kUp).Key(Char(' ')).Type("JO60AA").Enter().Ext(key::kAltE);
+    s.Contact("QB1AA", "JO59JW");
+    s.Run();
+    ASSERT_EQ(s.ReadFile("APRIL.144").size(), 168u);
+    EXPECT_EQ(s.Record("APRIL.144", 2), s.Logged.substr(56, 56));
+    EXPECT_EQ(s.Field("APRIL.144", 3, 17), "QB1AA");
+}
+
+TEST(EntryLoop, NoToTheQuitQuestionLeavesTheRowAsShown) {
+    Station s;
+    s.Keys.Type("QA2XY").Key(Char(' ')).Type("KP2").Ext(key::kAltX).Type("n");
+    s.Run();
+    EXPECT_EQ(s.Row(10, 15, 28), "QA2XY      59 ");
+    EXPECT_EQ(s.Row(10, 39, 41), "KP2");
 }
 
 TEST(EntryLoop, FieldTransitionsFollowTheExitCodes) {
@@ -156,7 +251,9 @@ TEST(EntryLoop, KeysThatDoNotLeaveAFieldKeepItsCursor) {
         c.keys(s.Keys);
         s.Run();
         EXPECT_TRUE(s.FileExists("APRIL.144"));
-        if (s.FileExists("APRIL.144")) EXPECT_EQ(s.Field("APRIL.144", 1, c.offset), c.want);
+        if (s.FileExists("APRIL.144")) {
+            EXPECT_EQ(s.Field("APRIL.144", 1, c.offset), c.want);
+        }
     }
 }
 
