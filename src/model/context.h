@@ -128,13 +128,14 @@ struct NotebookState {
 };
 
 struct CallLocDatabaseState {
-    std::vector<std::string> Entries;  // CallLocEntry texts, file order then added ones
+    std::vector<std::string> Entries;  // the file's lines, whole, then the added entries
     int DbCapacity = kMaxDatabaseEntries;
     int DbCount = 0;
     bool Found = false;
     std::vector<std::string> FoundLocators;  // at most 200
     int FoundCount = 0;                      // entries the last lookup found (may pass 200)
     std::string LookedUpCall;   // padded call the found state describes; empty when cleared
+    std::string FilledLocator;  // what the last lookup put into the entry row's LOC
     bool Loaded = false;        // Entries came from the file (or an empty start) and may be saved
     bool StartedEmpty = false;  // started without a file: a file that appears later was never read
     int LinesInFile = 0;        // lines of the file when it was loaded or last saved
