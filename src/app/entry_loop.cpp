@@ -231,8 +231,9 @@ bool ScoreAndStoreContact(Context& ctx) {
         return false;
     }
     if (isNew) {
-        r.Time = TickTimeText(ctx.Clock);
-        r.Date = RtcDateText(ctx.Clock);
+        const ContactStamp stamp = StampNow(ctx.Clock);
+        r.Time = stamp.Time;
+        r.Date = stamp.Date;
         ShowAt(ctx, logcol::kTime, r.Time.Str());
     }
     ShowAt(ctx, logcol::kPoints, PointsText(r.Points));

@@ -184,6 +184,28 @@ TEST(EntryLoop, NoToTheQuitQuestionLeavesTheRowAsShown) {
     EXPECT_EQ(s.Row(10, 39, 41), "KP2");
 }
 
+TEST(EntryLoop, ContactsAreLoggedAtTheProgramClocksMinute) {
+    struct Case {
+        int day, hour, minute, second;
+        const char* date;
+        const char* time;
+    };
+    const Case cases[] = {
+        {22, 12, 0, 55, "221226", "1200"},  // the tick arithmetic logged it at 1201
+        {22, 23, 59, 59, "221226", "2359"},
+        {23, 0, 0, 0, "231226", "0000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        Station s;
+        s.Time.Set(2026, 12, c.day, c.hour, c.minute, c.second);
+        s.Contact("QA2XY", "KP20LE");
+        s.Run();
+        EXPECT_EQ(s.Field("APRIL.144", 1, 5), c.date);
+        EXPECT_EQ(s.Field("APRIL.144", 1, 12), c.time);
+    }
+}
+
 TEST(EntryLoop, FieldTransitionsFollowTheExitCodes) {
     struct Case {
         const char* name;
