@@ -389,8 +389,16 @@ TEST(EntryLoop, AFullLogRefusesFurtherContactsAndKeepsTheFile) {
     small.Contact("QA4AA", "JO59JW");
     EXPECT_EQ(small.Run(), -1);
     EXPECT_EQ(small.Ctx.Log.NextQso, 3);
-    EXPECT_NE(small.Row(25, 1, 61).find("Only the first 2 QSOs"), std::string::npos);
+    EXPECT_NE(small.Row(25, 1, 61).find("Only 2 QSOs of the file shown"), std::string::npos);
     EXPECT_EQ(small.ReadFile("APRIL.144"), three);
+
+    // The message fits its area (columns 3..37) with the largest log.
+    Station big;
+    std::string many;
+    for (int n = 0; n < 1001; ++n) many += three.substr(0, 56);
+    big.WriteFile("APRIL.144", many);
+    big.Run();
+    EXPECT_EQ(big.Row(25, 3, 37), "  Only 1000 QSOs of the file shown ");
 
     // The save at quit rewrites the loaded contacts and keeps the third.
     Station quit;
