@@ -15,6 +15,7 @@
 #include "scoring/scoring.h"
 #include "scoring/statistics.h"
 #include "screen/log_window.h"
+#include "screen/message_line.h"
 #include "screen/time_dialogs.h"
 
 namespace teskalo {
@@ -22,6 +23,15 @@ namespace teskalo {
 namespace {
 
 constexpr std::string_view kRefusedInLogName = "()*+,./:;<=>?[\\]";
+
+// Every distance and score would silently count from 0, 0: the operator is
+// told before the contest starts, and a key closes the box.
+void TellDamagedOwnLocator(Context& ctx) {
+    const std::string& loc = ctx.Station.OwnLocator;
+    const std::string what = loc.empty() ? "missing" : "'" + loc.substr(0, 8) + "' not valid";
+    MessageBox(ctx, "Own locator " + what + ": QRB from 0 N 0 E", "LOCATOR");
+    SelectLogWindow(ctx);
+}
 
 std::string AskLogName(Context& ctx) {
     ctx.Con.NewLine();
@@ -63,7 +73,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     ctx.Con.TextBackground(colour::kBlack);
     ctx.Con.ClrScr();
     DrawLogFrame(ctx);
-    if (ctx.Disk.Exists(log.ParFileName)) ReadParameterFile(ctx);
+    const bool ownLocatorGood = !ctx.Disk.Exists(log.ParFileName) || ReadParameterFile(ctx);
     if (ctx.Disk.Exists(log.LogFileName)) {
         LoadBandLog(ctx);
         DrawLogWindow(ctx);
@@ -82,6 +92,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     // After the check window is cleared, so that they stay.
     ShowPortOpenFailure(ctx, port);
     ReportLogCapacity(ctx);
+    if (!ownLocatorGood) TellDamagedOwnLocator(ctx);
     SelectLogWindow(ctx);
     InstallTicks(ctx);
     GmtDialog(ctx);

@@ -457,6 +457,32 @@ TEST(StartUp, LogNameAtThePrompt) {
     EXPECT_EQ(h.Ctx.Log.LogFileName, "APRIL.144");
 }
 
+TEST(StartUp, ADamagedOwnLocatorIsToldBeforeTheContestStarts) {
+    struct Case {
+        const char* locator;
+        const char* told;  // nullptr: nothing
+    };
+    const Case cases[] = {
+        {"JO5", "Own locator 'JO5' not valid: QRB from 0 N 0 E"},
+        {"", "Own locator missing: QRB from 0 N 0 E"},
+        {"JO59JW", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locator);
+        Harness h;
+        h.WriteFile("APRIL.PAR", test::ParameterFileText("QA1AB", c.locator));
+        h.Keys.Esc();  // the help; the script ends at the next question
+        EXPECT_THROW(StartUp(h.Ctx, std::string("APRIL")), ScriptExhausted);
+        const std::string row = h.Row(22);
+        if (c.told) {
+            EXPECT_NE(row.find(c.told), std::string::npos) << row;
+        } else {
+            EXPECT_EQ(row.find("Own locator"), std::string::npos) << row;
+            EXPECT_EQ(h.Ctx.Popups.Depth(), 1u);  // the clock confirmation
+        }
+    }
+}
+
 TEST(StartUp, CleanLogName) {
     struct Case {
         const char* in;
