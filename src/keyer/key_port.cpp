@@ -7,7 +7,7 @@ namespace {
 
 constexpr uint16_t kSerialRegisterOffset = 4;    // modem control register
 constexpr uint16_t kParallelRegisterOffset = 2;  // control register
-constexpr size_t kMessageWidth = 35;
+constexpr size_t kMessageWidth = 58;             // the bottom line's columns 3..60
 
 bool SlotExists(uint8_t count, const std::array<uint16_t, 4>& base,
                 const std::array<std::string, 4>& device, int n) {

@@ -211,6 +211,13 @@ TEST_F(Commands, APortWhoseDeviceCannotBeOpenedIsToldOnTheBottomLine) {
     EXPECT_TRUE(Run("COM2"));
     EXPECT_EQ(Row(25, 3, 37).rfind("COM2 cannot open com2-dev", 0), 0u);
     EXPECT_EQ(Header(5, 7, 18), "PORT CW   :   COM2");
+
+    // A long device name and its reason are shown whole.
+    Ctx.Ports.Slots.ComDevice[0] = "/dev/serial/by-id/usb-FTDI_A1";
+    Regs.Failing.insert("/dev/serial/by-id/usb-FTDI_A1");
+    EXPECT_TRUE(Run("COM1"));
+    EXPECT_EQ(Row(25, 3, 60),
+              "COM1 cannot open /dev/serial/by-id/usb-FTDI_A1" + std::string(12, ' '));
 }
 
 TEST_F(Commands, ComAndLptSelectAnExistingPortOrSayThereIsNone) {
