@@ -2,7 +2,8 @@
 // the field; the extended keys are looked up in a table of small handlers,
 // each marked with the editors it works in, and start the operations of the
 // rest of the program. The loop ends on the first exit code, except that the
-// CALL editor goes on editing after a queued message (code 4).
+// editors go on editing after a queued message (code 4) and after the keyboard
+// mode or a speed change (code 5).
 
 #include "app/field_editor.h"
 
@@ -16,6 +17,7 @@
 #include "app/fkey_editor.h"
 #include "app/keyer_display.h"
 #include "app/log_navigation.h"
+#include "app/revised_contact.h"
 #include "app/station_links.h"
 #include "commands/help_screen.h"
 #include "database/band_log.h"
@@ -229,7 +231,8 @@ void DeleteKey(FieldEdit& e, uint8_t) {
     if (s.size() != before) NoteCallChange(e);
 }
 
-// Extended keys: navigation through the log.
+// Extended keys: navigation through the log. A changed earlier contact is
+// stored before the operator leaves it.
 
 bool CanGoUp(const FieldEdit& e) {
     return e.Ctx.Log.CurrentQso > 1;
@@ -240,12 +243,14 @@ bool CanGoDown(const FieldEdit& e) {
 
 void UpKey(FieldEdit& e, uint8_t) {
     if (!CanGoUp(e)) return;
+    LeaveContact(e.Ctx);
     LineUp(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
 
 void DownKey(FieldEdit& e, uint8_t) {
     if (!CanGoDown(e)) return;
+    LeaveContact(e.Ctx);
     LineDown(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
@@ -257,39 +262,46 @@ uint8_t PageCode(const FieldEdit& e) {
 
 void PageUpKey(FieldEdit& e, uint8_t) {
     if (!CanGoUp(e)) return;
+    LeaveContact(e.Ctx);
     PageUp(e.Ctx);
     e.Code = PageCode(e);
 }
 
 void PageDownKey(FieldEdit& e, uint8_t) {
     if (!CanGoDown(e)) return;
+    LeaveContact(e.Ctx);
     PageDown(e.Ctx);
     e.Code = PageCode(e);
 }
 
 void ScrollStartKey(FieldEdit& e, uint8_t) {
     if (!CanGoUp(e)) return;
+    LeaveContact(e.Ctx);
     ScrollToStart(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
 
 void ScrollEndKey(FieldEdit& e, uint8_t) {
     if (!CanGoDown(e)) return;
+    LeaveContact(e.Ctx);
     ScrollToEnd(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
 
 void JumpStartKey(FieldEdit& e, uint8_t) {
+    LeaveContact(e.Ctx);
     JumpToStart(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
 
 void JumpEndKey(FieldEdit& e, uint8_t) {
+    LeaveContact(e.Ctx);
     JumpToEnd(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
 
 void JumpNumberKey(FieldEdit& e, uint8_t) {
+    LeaveContact(e.Ctx);
     JumpToNumber(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
@@ -329,10 +341,9 @@ void ExchangeKey(FieldEdit& e, uint8_t scan) {
     e.Code = exitcode::kMessage;
 }
 
-// CALL keeps reading keys after a speed change; the other fields are re-entered.
 void SpeedKey(FieldEdit& e, uint8_t scan) {
     ShowCwControlChange(e.Ctx, CwControlKey(e.Ctx, scan));
-    if (!e.Is(kCall)) e.Code = exitcode::kReenter;
+    e.Code = exitcode::kReenter;
 }
 
 void WipeKey(FieldEdit& e, uint8_t) {
@@ -347,7 +358,9 @@ void ModeKey(FieldEdit& e, uint8_t scan) {
 }
 
 void BandKey(FieldEdit& e, uint8_t scan) {
+    LeaveContact(e.Ctx);
     SelectBand(e.Ctx, scan - (key::kAlt1 - 1));
+    e.Ctx.Entry.Visited.Slot = 0;  // the slots now hold another band's log
     e.Code = exitcode::kBandChange;
 }
 
@@ -362,6 +375,7 @@ void DatabaseKey(FieldEdit& e, uint8_t) {
 }
 
 void LogSearchKey(FieldEdit& e, uint8_t) {
+    LeaveContact(e.Ctx);
     SearchLog(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
@@ -503,8 +517,11 @@ void AfterKey(FieldEdit& e) {
     ctx.Entry.FieldModified = false;
 }
 
+// A queued message, the help, the keyboard mode and a speed or ratio change
+// leave the field as it was: every editor goes on with the cursor where it
+// stood, so the rest of a text typed around them lands after what was typed.
 bool EditEnds(FieldEdit& e) {
-    if (e.Code == exitcode::kMessage && e.Is(kCall)) e.Code = exitcode::kNone;
+    if (e.Code == exitcode::kMessage || e.Code == exitcode::kReenter) e.Code = exitcode::kNone;
     return e.Code != exitcode::kNone;
 }
 

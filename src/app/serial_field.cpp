@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kWidth = static_cast<int>(kRcvdNumberDigits);
 // Inside the title box of the header, right of the title (header columns 42..53).
-constexpr int kMarkColumn = 42, kMarkRow = 2;
 constexpr char kMarkText[] = "SERIAL :  ON";
 
 std::string Padded(std::string text, size_t width) {
@@ -75,11 +74,11 @@ void ToggleSerialField(Context& ctx) {
     if (ctx.Settings.SerialOn)
         ShowSerialState(ctx);
     else
-        WriteHeaderStatus(ctx, kMarkColumn, kMarkRow, std::string(sizeof kMarkText - 1, ' '));
+        WriteHeaderStatus(ctx, HeaderField::Serial, "");
 }
 
 void ShowSerialState(Context& ctx) {
-    WriteHeaderStatus(ctx, kMarkColumn, kMarkRow, kMarkText);
+    WriteHeaderStatus(ctx, HeaderField::Serial, kMarkText);
 }
 
 }  // namespace teskalo

@@ -19,6 +19,7 @@
 #include "scoring/statistics.h"
 #include "screen/bottom_line.h"
 #include "screen/log_window.h"
+#include "screen/message_line.h"
 #include "screen/time_dialogs.h"
 
 namespace teskalo {
@@ -28,6 +29,15 @@ namespace {
 constexpr std::string_view kRefusedInLogName = "()*+,./:;<=>?[\\]";
 // A skipped line's message runs on the bottom line to the check window's edge.
 constexpr int kBottomLineLastColumn = 60;
+
+// Every distance and score would silently count from 0, 0: the operator is
+// told before the contest starts, and a key closes the box.
+void TellDamagedOwnLocator(Context& ctx) {
+    const std::string& loc = ctx.Station.OwnLocator;
+    const std::string what = loc.empty() ? "missing" : "'" + loc.substr(0, 8) + "' not valid";
+    MessageBox(ctx, "Own locator " + what + ": QRB from 0 N 0 E", "LOCATOR");
+    SelectLogWindow(ctx);
+}
 
 std::string AskLogName(Context& ctx) {
     ctx.Con.NewLine();
@@ -90,7 +100,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     ctx.Con.TextBackground(colour::kBlack);
     ctx.Con.ClrScr();
     DrawLogFrame(ctx);
-    if (ctx.Disk.Exists(log.ParFileName)) ReadParameterFile(ctx);
+    const bool ownLocatorGood = !ctx.Disk.Exists(log.ParFileName) || ReadParameterFile(ctx);
     if (ctx.Disk.Exists(log.LogFileName)) {
         LoadBandLog(ctx);
         DrawLogWindow(ctx);
@@ -112,6 +122,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     ShowSkippedLines(ctx, skipped);
     ReportLogCapacity(ctx);
     ShowStationLinkSettingErrors(ctx);
+    if (!ownLocatorGood) TellDamagedOwnLocator(ctx);
     SelectLogWindow(ctx);
     InstallTicks(ctx);
     GmtDialog(ctx);

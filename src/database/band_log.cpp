@@ -173,8 +173,8 @@ bool LogIsFull(const Context& ctx) {
 void ReportLogCapacity(Context& ctx) {
     const Logbook& log = ctx.Log;
     if (log.RecordsInFile > log.LogCapacity)
-        BottomLineMessage(ctx, "  Only the first " + std::to_string(log.LogCapacity) +
-                                   " QSOs of the file are shown");
+        BottomLineMessage(ctx,
+                          "  Only " + std::to_string(log.LogCapacity) + " QSOs of the file shown");
     else if (LogIsFull(ctx))
         BottomLineMessage(ctx, "  Log full: " + std::to_string(log.LogCapacity) + " QSOs");
 }

@@ -23,7 +23,7 @@ void StartCqRepetition(Context& ctx) {
 
 void ShowClock(Context& ctx) {
     std::array<char, 8> text{};
-    ClockText(ctx.Clock.TicksSinceMidnight(), text);
+    TimeOfDayText(ctx.Clock.SecondsSinceMidnight(), text);
     ScreenArray& screen = ctx.Con.Screen();
     for (int i = 0; i < 8; ++i)
         screen.SetChar(kClockColumn + i, kClockRow,

@@ -77,8 +77,16 @@ struct StationParams {
     bool ChkOn = false;
 };
 
+// An earlier contact as it stood when the operator came to it, so that one
+// left after a change is rescored and stored. Slot 0: none noted.
+struct VisitedContact {
+    uint16_t Slot = 0;
+    QsoRecord AsFound;
+};
+
 // Flags of the entry loop and the field editors.
 struct EntryState {
+    // Found for the contact being edited, never carried over to another one.
     bool DupeFlag = false;
     uint16_t QrbKm = 0;
     bool AuroraOn = false;
@@ -89,6 +97,7 @@ struct EntryState {
     bool SendF3Pending = false;
     bool FieldModified = false;
     bool FormModified = false;
+    VisitedContact Visited;
 };
 
 struct ModeTotal {
@@ -130,13 +139,14 @@ struct NotebookState {
 };
 
 struct CallLocDatabaseState {
-    std::vector<std::string> Entries;  // CallLocEntry texts, file order then added ones
+    std::vector<std::string> Entries;  // the file's lines, whole, then the added entries
     int DbCapacity = kMaxDatabaseEntries;
     int DbCount = 0;
     bool Found = false;
     std::vector<std::string> FoundLocators;  // at most 200
     int FoundCount = 0;                      // entries the last lookup found (may pass 200)
     std::string LookedUpCall;   // padded call the found state describes; empty when cleared
+    std::string FilledLocator;  // what the last lookup put into the entry row's LOC
     bool Loaded = false;        // Entries came from the file (or an empty start) and may be saved
     bool StartedEmpty = false;  // started without a file: a file that appears later was never read
     int LinesInFile = 0;        // lines of the file when it was loaded or last saved

@@ -10,7 +10,20 @@ namespace teskalo {
 
 namespace {
 constexpr int kCenturyTurnYear = 90;
+constexpr unsigned char kSharpS = 225;  // CP437
 }  // namespace
+
+std::string AdifText(const std::string& text) {
+    std::string ascii;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= ' ' && u <= '~')
+            ascii.push_back(c);
+        else if (u == kSharpS)
+            ascii += "ss";
+    }
+    return ascii;
+}
 
 std::string AdifDate(const std::string& ddmmyy) {
     const std::string date = PadRight(ddmmyy, 6);
@@ -20,7 +33,9 @@ std::string AdifDate(const std::string& ddmmyy) {
 }
 
 std::string AdifField(const std::string& name, const std::string& value) {
-    return "<" + name + ":" + std::to_string(value.size()) + ">" + value + " ";
+    const std::string ascii = AdifText(value);
+    if (ascii.empty()) return "";
+    return "<" + name + ":" + std::to_string(ascii.size()) + ">" + ascii + " ";
 }
 
 std::string AdifMegahertz(int64_t hz) {
@@ -48,8 +63,9 @@ std::string AdifRecordLines(const QsoRecord& r, std::string_view rcvdNumber, int
 }
 
 std::string AdifHeaderLine(Context& ctx) {
-    return std::string("Export from TESKALO ver ") + kVersion + " *** " + ctx.Station.OwnCall +
-           " *** " + RtcDateText(ctx.Clock) + " <eoh>\r\n";
+    return AdifText(std::string("Export from TESKALO ver ") + kVersion + " *** " +
+                    ctx.Station.OwnCall + " *** " + RtcDateText(ctx.Clock)) +
+           " <eoh>\r\n";
 }
 
 void ExportAdif(Context& ctx, const ContactExtras& extras) {

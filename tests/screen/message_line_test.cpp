@@ -20,17 +20,17 @@ TEST(MessageLine, ShowsASpaceAndTheFirst35CharactersUpperCased) {
     MessageLine(h.Ctx, text);
     EXPECT_EQ(h.Row(19, 14, 50), "  REPORT CREATED -> APRIL.R2 AND MOR ");
     for (int col = 14; col <= 50; ++col) EXPECT_EQ(h.AttrAt(col, 19), 0x5F) << col;
-    EXPECT_EQ(h.AttrAt(51, 19), 0x07);  // the window ends one cell after the text
+    EXPECT_EQ(h.AttrAt(51, 19), 0x07);  // the area ends one cell after the longest text
     EXPECT_EQ(h.AttrAt(13, 19), 0x07);
     EXPECT_EQ(h.Con.CurrentWindow(), (WindowRect{2, 10, 60, 17}));
     EXPECT_EQ(h.Con.TextAttr() >> 4, 2);
 
-    // A shorter message: a window as wide as it, other bytes than a..z kept.
-    Harness s;
-    MessageLine(s.Ctx, "ok \x81");
-    EXPECT_EQ(s.Row(19, 14, 19), " OK \x81 ");
-    EXPECT_EQ(s.AttrAt(19, 19), 0x5F);
-    EXPECT_EQ(s.AttrAt(20, 19), 0x07);
+    // A shorter message clears the whole area: nothing of the longer one stays.
+    // Other bytes than a..z are kept.
+    MessageLine(h.Ctx, "ok \x81");
+    EXPECT_EQ(h.Row(19, 14, 50), " OK \x81" + std::string(32, ' '));
+    for (int col = 14; col <= 50; ++col) EXPECT_EQ(h.AttrAt(col, 19), 0x5F) << col;
+    EXPECT_EQ(h.AttrAt(51, 19), 0x07);
 }
 
 TEST(MessageBox, FramesTheTextAroundColumn32AndReturnsTheKey) {
