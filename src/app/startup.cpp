@@ -34,7 +34,8 @@ constexpr int kBottomLineLastColumn = 60;
 // told before the contest starts, and a key closes the box.
 void TellDamagedOwnLocator(Context& ctx) {
     const std::string& loc = ctx.Station.OwnLocator;
-    const std::string what = loc.empty() ? "missing" : "'" + loc.substr(0, 8) + "' not valid";
+    const std::string what =
+        loc.empty() ? "missing" : std::string("'").append(loc, 0, 8) + "' not valid";
     MessageBox(ctx, "Own locator " + what + ": QRB from 0 N 0 E", "LOCATOR");
     SelectLogWindow(ctx);
 }

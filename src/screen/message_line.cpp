@@ -22,7 +22,7 @@ void MessageLine(Context& ctx, const std::string& text) {
     ctx.Con.TextBackground(colour::kMagenta);
     ctx.Con.TextColor(colour::kWhite);
     ctx.Con.ClrScr();
-    WriteTextAt(ctx.Con, 1, 1, " " + UpperAscii(text.substr(0, kMessageLength)),
+    WriteTextAt(ctx.Con, 1, 1, std::string(" ").append(UpperAscii(text.substr(0, kMessageLength))),
                 ctx.Con.TextAttr());
     SelectLogWindow(ctx);
 }
