@@ -57,7 +57,10 @@ void TickThread::Stop() {
         pacer_->WakeUp().notify_one();
     }
     thread_.join();
+    // The counts stay as they are now: the ticks that only counted since the
+    // last catch-up run before the guard becomes a plain mutex again.
     std::lock_guard<std::mutex> guard(lock_->Native());
+    pacer_->OnMainLock();
     lock_->Attach(nullptr);
 }
 
