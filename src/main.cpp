@@ -70,6 +70,7 @@ int Run(const std::optional<std::string>& logName) {
     teskalo::Context ctx(console, keyboard, clock, files);
     ctx.Registers = &portRegisters;
     ctx.Tone = &speaker;
+    ctx.ScreenWritten = &terminal.ScreenWritten();
     ctx.Ports.Slots = teskalo::DiscoverPorts(teskalo::SystemPortEnvironment());
 
     terminal.Start();

@@ -6,19 +6,24 @@
 #endif
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
+#include "platform/wake_event.h"
 
 namespace teskalo {
 namespace {
@@ -26,9 +31,16 @@ namespace {
 // Set by the signal handlers, read by the keyboard. A signal handler can reach
 // nothing else, so this one flag lives outside the objects.
 volatile std::sig_atomic_t gPendingSignal = 0;
+// Set on SIGCONT: the terminal library redrew the screen after a stop, and the
+// colour the terminal was left in between refreshes is no longer known.
+volatile std::sig_atomic_t gContinued = 0;
 
 void OnSignal(int signal) {
     gPendingSignal = signal;
+}
+
+void OnContinue(int) {
+    gContinued = 1;
 }
 
 constexpr std::array<int, 3> kExitSignals{SIGTERM, SIGHUP, SIGINT};
@@ -37,8 +49,9 @@ constexpr std::array<int, 3> kExitSignals{SIGTERM, SIGHUP, SIGINT};
 // library gives its own extended keys (a few hundred above KEY_MAX).
 constexpr int kOwnKeyBase = 0x2000;
 
-constexpr int kRefreshIntervalMs = 100;
 constexpr int kEscDelayMs = 25;
+// The widest run of changed cells (the clock's eight and some) written in place.
+constexpr int kLongestRunInPlace = 16;
 
 // PC colour order (black, blue, green, cyan, red, magenta, brown, light grey)
 // to the ANSI order of the terminal's first eight colours.
@@ -55,6 +68,23 @@ struct CellLook {
     short Pair = 0;
     bool Blank = false;  // foreground equals background: nothing to see
 };
+
+// The changed cells of a refresh when they are one short run of plain
+// characters in one colour on one row, as the clock's change is.
+struct ChangedRun {
+    bool Fits = false;
+    int Row = 0, First = 0, Last = 0;
+    uint8_t Attr = 0;
+};
+
+const char* Capability(const char* name) {
+    char* s = tigetstr(name);
+    return (s == nullptr || s == reinterpret_cast<char*>(-1)) ? nullptr : s;
+}
+
+int PutChar(int c) {
+    return std::putchar(c);
+}
 
 bool LocaleIsUtf8() {
     const char* codeset = nl_langinfo(CODESET);
@@ -95,10 +125,20 @@ struct Terminal::Impl : TermInputSource {
 
     const char* setCursorStyle = nullptr;  // DECSCUSR, when the terminal has it
     const char* resetCursorStyle = nullptr;
+    const char* saveCursor = nullptr;  // sc, rc, cup: for writing a run in place
+    const char* restoreCursor = nullptr;
+    const char* cursorAddress = nullptr;
+    // The colour (PC attribute) the terminal is left in between refreshes, and
+    // the terminal library knows it: a run in that colour is written in place.
+    std::optional<uint8_t> restingAttr;
+
+    // Signalled when another thread (the clock tick) wrote the screen array.
+    WakeEvent screenWritten;
 
     std::vector<std::string> ownSequences;  // index: key code - kOwnKeyBase
     KeyReader reader{*this};
     std::array<struct sigaction, kExitSignals.size()> savedActions{};
+    struct sigaction savedContinue {};
 
     void Open();
     void SetUpInput();
@@ -110,8 +150,13 @@ struct Terminal::Impl : TermInputSource {
 
     CellLook LookOf(uint8_t attr) const;
     short PairOf(int fg, int bg) const;
+    cchar_t CharOf(Cell cell) const;
     void DrawCell(int col, int row, Cell cell);
     void DrawChanges();
+    bool Plain(Cell cell, uint8_t attr) const;
+    ChangedRun FindChangedRun() const;
+    bool WriteRunInPlace(const ChangedRun& run);
+    void RestIn(uint8_t attr);
     void ShowCursor(int col, int row, CursorShape shape);
     void ApplyCursorShape(CursorShape shape);
     bool UpdateSize();
@@ -121,6 +166,9 @@ struct Terminal::Impl : TermInputSource {
 
     int earlyFailures = 0;
     void NoteFailedRead(int timeoutMs, std::chrono::steady_clock::duration took);
+    void NoteEarlyFailure();
+    TermInput ReadInput(int timeoutMs);
+    TermInput WaitForInputOrScreen();
     TermInput Next(int timeoutMs) override;
 };
 
@@ -184,12 +232,12 @@ void Terminal::Impl::SetUpColours() {
 }
 
 void Terminal::Impl::SetUpCursorStyle() {
-    auto capability = [](const char* name) -> const char* {
-        char* s = tigetstr(name);
-        return (s == nullptr || s == reinterpret_cast<char*>(-1)) ? nullptr : s;
-    };
-    setCursorStyle = capability("Ss");
-    resetCursorStyle = capability("Se");
+    setCursorStyle = Capability("Ss");
+    resetCursorStyle = Capability("Se");
+    saveCursor = Capability("sc");
+    restoreCursor = Capability("rc");
+    cursorAddress = Capability("cup");
+    restingAttr.reset();
 }
 
 void Terminal::Impl::InstallSignals() {
@@ -201,11 +249,17 @@ void Terminal::Impl::InstallSignals() {
     action.sa_flags = 0;
     for (size_t i = 0; i < kExitSignals.size(); ++i)
         sigaction(kExitSignals[i], &action, &savedActions[i]);
+    struct sigaction resumed {};
+    resumed.sa_handler = OnContinue;
+    sigemptyset(&resumed.sa_mask);
+    resumed.sa_flags = SA_RESTART;
+    sigaction(SIGCONT, &resumed, &savedContinue);
 }
 
 void Terminal::Impl::RestoreSignals() {
     for (size_t i = 0; i < kExitSignals.size(); ++i)
         sigaction(kExitSignals[i], &savedActions[i], nullptr);
+    sigaction(SIGCONT, &savedContinue, nullptr);
 }
 
 void Terminal::Impl::Close() {
@@ -257,11 +311,16 @@ CellLook Terminal::Impl::LookOf(uint8_t attr) const {
     return look;
 }
 
-void Terminal::Impl::DrawCell(int col, int row, Cell cell) {
+cchar_t Terminal::Impl::CharOf(Cell cell) const {
     CellLook look = LookOf(cell.Attr);
     wchar_t text[2] = {static_cast<wchar_t>(look.Blank ? U' ' : Cp437ToUnicode(cell.Char)), 0};
     cchar_t cc;
     setcchar(&cc, text, look.Attrs, look.Pair, nullptr);
+    return cc;
+}
+
+void Terminal::Impl::DrawCell(int col, int row, Cell cell) {
+    cchar_t cc = CharOf(cell);
     // The bottom-right cell reports an error (the cursor cannot advance) but is drawn.
     mvwadd_wch(stdscr, row, col, &cc);
 }
@@ -280,6 +339,75 @@ void Terminal::Impl::DrawChanges() {
             old = cell;
         }
     fullRedraw = false;
+}
+
+// A character the run writes as it is, in the run's colour.
+bool Terminal::Impl::Plain(Cell cell, uint8_t attr) const {
+    return cell.Attr == attr && cell.Char >= 0x20 && cell.Char < 0x7F && !LookOf(attr).Blank;
+}
+
+ChangedRun Terminal::Impl::FindChangedRun() const {
+    ChangedRun run;
+    bool any = false;
+    for (int row = 0; row < kScreenRows; ++row)
+        for (int col = 0; col < kScreenColumns; ++col) {
+            Cell cell = screen.Get(col, row);
+            if (cell == shown[row * kScreenColumns + col]) continue;
+            if (any && row != run.Row) return {};
+            if (!any) run = ChangedRun{false, row, col, col, cell.Attr};
+            any = true;
+            run.Last = col;
+        }
+    if (!any || run.Last - run.First >= kLongestRunInPlace) return {};
+    for (int col = run.First; col <= run.Last; ++col)
+        if (!Plain(screen.Get(col, run.Row), run.Attr)) return {};
+    run.Fits = true;
+    return run;
+}
+
+// Save the cursor, move, the characters, restore the cursor: a dozen bytes
+// for the clock's second, the terminal staying in its resting colour. The
+// library's picture of the screen is kept in step by hand: stdscr as always,
+// and curscr (what it believes the terminal shows) without moving its cursor.
+bool Terminal::Impl::WriteRunInPlace(const ChangedRun& run) {
+    if (!saveCursor || !restoreCursor || !cursorAddress) return false;
+    const int n = run.Last - run.First + 1;
+    std::array<Cell, kLongestRunInPlace> cells{};
+    std::string out = saveCursor;
+    out += tiparm(cursorAddress, run.Row, run.First);
+    for (int i = 0; i < n; ++i) {
+        cells[i] = screen.Get(run.First + i, run.Row);  // the clock tick may have moved on
+        if (!Plain(cells[i], run.Attr)) return false;
+        out.push_back(static_cast<char>(cells[i].Char));
+    }
+    out += restoreCursor;
+    std::fputs(out.c_str(), stdout);
+    std::fflush(stdout);
+    int y = 0, x = 0, curY = 0, curX = 0;
+    getyx(stdscr, y, x);
+    getyx(curscr, curY, curX);
+    for (int i = 0; i < n; ++i) {
+        const int col = run.First + i;
+        DrawCell(col, run.Row, cells[i]);
+        cchar_t cc = CharOf(cells[i]);
+        mvwadd_wchnstr(curscr, run.Row, col, &cc, 1);
+        shown[run.Row * kScreenColumns + col] = cells[i];
+    }
+    wmove(curscr, curY, curX);
+    // Handed on untouched, or the next key read would refresh (and so reset
+    // the colour and move the cursor) of its own accord.
+    wmove(stdscr, y, x);
+    wnoutrefresh(stdscr);
+    return true;
+}
+
+// The library ends every update in its normal colour; this puts the terminal,
+// and the library's idea of it, back in `attr`.
+void Terminal::Impl::RestIn(uint8_t attr) {
+    const CellLook look = LookOf(attr);
+    vid_puts(look.Attrs, look.Pair, nullptr, PutChar);
+    std::fflush(stdout);
+    restingAttr = attr;
 }
 
 void Terminal::Impl::ApplyCursorShape(CursorShape shape) {
@@ -323,6 +451,7 @@ bool Terminal::Impl::UpdateSize() {
 void Terminal::Impl::ShowEnlargeMessage() {
     if (messageShown) return;
     messageShown = true;
+    restingAttr.reset();
     const std::string lines[] = {
         "Please enlarge the terminal to at least 80 x 25",
         "(now " + std::to_string(width) + " x " + std::to_string(height) + ")"};
@@ -341,6 +470,8 @@ void Terminal::Impl::ShowEnlargeMessage() {
 
 void Terminal::Impl::Refresh() {
     if (!started) return;
+    // What another thread wrote before this point is drawn now.
+    screenWritten.Clear();
     UpdateSize();
     if (tooSmall) {
         ShowEnlargeMessage();
@@ -351,14 +482,26 @@ void Terminal::Impl::Refresh() {
     int col = std::clamp(console.CursorScreenColumn(), 0, kScreenColumns - 1);
     int row = std::clamp(console.CursorScreenRow(), 0, kScreenRows - 1);
     CursorShape shape = console.GetCursorShape();
-    if (!fullRedraw && generation == shownGeneration && col == shownColumn && row == shownRow &&
-        shapeKnown && shape == shownShape)
+    const bool cursorStays =
+        !fullRedraw && col == shownColumn && row == shownRow && shapeKnown && shape == shownShape;
+    if (cursorStays && generation == shownGeneration) return;
+    if (gContinued) {
+        gContinued = 0;
+        restingAttr.reset();
+    }
+    const ChangedRun run = cursorStays ? FindChangedRun() : ChangedRun{};
+    if (run.Fits && restingAttr == run.Attr && WriteRunInPlace(run)) {
+        shownGeneration = generation;
         return;
+    }
     DrawChanges();
     shownGeneration = generation;
     ShowCursor(col, row, shape);
     wnoutrefresh(stdscr);
     doupdate();
+    // Left in the colour of a run like this, the next such run needs no colour.
+    if (run.Fits) restingAttr = run.Attr;
+    if (restingAttr) RestIn(*restingAttr);
 }
 
 void Terminal::Impl::OnResize() {
@@ -374,16 +517,45 @@ void Terminal::Impl::OnResize() {
 // terminal is gone (end of input, a revoked tty): leave as on a hang-up rather
 // than spin.
 void Terminal::Impl::NoteFailedRead(int timeoutMs, std::chrono::steady_clock::duration took) {
-    constexpr int kFailuresMeaningHangUp = 20;
-    if (timeoutMs <= 0 || took >= std::chrono::milliseconds(timeoutMs / 2)) {
+    if (timeoutMs == 0) return;
+    if (timeoutMs < 0 || took >= std::chrono::milliseconds(timeoutMs / 2)) {
         earlyFailures = 0;
         return;
     }
+    NoteEarlyFailure();
+}
+
+void Terminal::Impl::NoteEarlyFailure() {
+    constexpr int kFailuresMeaningHangUp = 20;
     if (++earlyFailures >= kFailuresMeaningHangUp && gPendingSignal == 0) gPendingSignal = SIGHUP;
 }
 
 TermInput Terminal::Impl::Next(int timeoutMs) {
     if (!started) return {};
+    if (timeoutMs < 0 && screenWritten.Fd() >= 0) return WaitForInputOrScreen();
+    return ReadInput(timeoutMs);
+}
+
+// Waits without a timeout for input, or for another thread's write to the
+// screen array, which returns nothing so that the caller shows it: no wake-up
+// while nothing happens. What the library has already read is taken first,
+// as poll cannot see it.
+TermInput Terminal::Impl::WaitForInputOrScreen() {
+    TermInput input = ReadInput(0);
+    if (input.Type != TermInput::Kind::None) return input;
+    pollfd fds[2] = {{fileno(stdin), POLLIN, 0}, {screenWritten.Fd(), POLLIN, 0}};
+    // Interrupted by a signal (a resize, a stop, an exit signal): the caller looks.
+    if (poll(fds, 2, -1) <= 0 || (fds[1].revents & POLLIN)) return {};
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        if (gPendingSignal == 0) gPendingSignal = SIGHUP;
+        return {};
+    }
+    input = ReadInput(0);
+    if (input.Type == TermInput::Kind::None) NoteEarlyFailure();  // readable, yet nothing
+    return input;
+}
+
+TermInput Terminal::Impl::ReadInput(int timeoutMs) {
     wtimeout(stdscr, timeoutMs < 0 ? -1 : timeoutMs);
     wint_t ch = 0;
     auto begin = std::chrono::steady_clock::now();
@@ -441,6 +613,10 @@ bool Terminal::TooSmall() const {
     return impl_->started && impl_->tooSmall;
 }
 
+WakeEvent& Terminal::ScreenWritten() {
+    return impl_->screenWritten;
+}
+
 int Terminal::PendingSignal() {
     return gPendingSignal;
 }
@@ -477,7 +653,9 @@ PcKey TerminalKeyboard::WaitKey() {
             return key;
         }
         terminal_.Refresh();
-        if (std::optional<PcKey> key = ReadOnce(kRefreshIntervalMs)) return *key;
+        // Without an event to wake it the clock is shown every 100 ms.
+        const int timeoutMs = terminal_.ScreenWritten().Fd() >= 0 ? -1 : 100;
+        if (std::optional<PcKey> key = ReadOnce(timeoutMs)) return *key;
     }
 }
 

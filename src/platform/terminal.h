@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/screen_array.h"
+#include "platform/wake_event.h"
 
 namespace teskalo {
 
@@ -45,6 +46,9 @@ class Terminal {
     void Refresh();
     // True while the terminal is too small to show the screen.
     bool TooSmall() const;
+    // Signal it after writing the screen array from another thread (the clock
+    // tick): a keyboard waiting for a key then shows the change.
+    WakeEvent& ScreenWritten();
 
     // The signal that arrived since Start (0: none).
     static int PendingSignal();
@@ -56,10 +60,10 @@ class Terminal {
 };
 
 // The keyboard read from the terminal. Keeps the display fresh while waiting:
-// WaitKey refreshes before it waits and at least every 100 ms while it waits
-// (so the clock written by the tick thread shows). Keys typed while the
-// terminal is too small are dropped. Both throw SignalExit after a signal, or
-// when the terminal has gone away (end of input), as for SIGHUP. WaitKey needs
+// WaitKey refreshes before it waits and whenever ScreenWritten is signalled
+// while it waits (so the clock written by the tick thread shows), and does not
+// wake otherwise. Keys typed while the terminal is too small are dropped. Both throw SignalExit
+// after a signal, or when the terminal has gone away (end of input), as for SIGHUP. WaitKey needs
 // a started terminal (std::logic_error otherwise); Poll then reports no key.
 class TerminalKeyboard : public Keyboard {
   public:
