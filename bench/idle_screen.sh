@@ -24,23 +24,23 @@ sleep 0.5
 switches() {
     cat /proc/"$pid"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n }'
 }
-cpu_ticks() { awk '{ print $14 + $15 }' /proc/"$pid"/stat; }
+# Nanoseconds on the CPU of all threads (schedstat: finer than the ticks of /proc/PID/stat).
+cpu_nanos() { cat /proc/"$pid"/task/*/schedstat | awk '{ n += $1 } END { printf "%d\n", n }'; }
 threads() { ls /proc/"$pid"/task | wc -l; }
 
 bytes0=$(stat -c %s "$out")
 sw0=$(switches)
-cpu0=$(cpu_ticks)
+cpu0=$(cpu_nanos)
 t0=$(date +%s.%N)
 sleep "$seconds"
 sw1=$(switches)
-cpu1=$(cpu_ticks)
+cpu1=$(cpu_nanos)
 bytes1=$(stat -c %s "$out")
 t1=$(date +%s.%N)
-hz=$(getconf CLK_TCK)
 awk -v s0="$sw0" -v s1="$sw1" -v c0="$cpu0" -v c1="$cpu1" -v b0="$bytes0" -v b1="$bytes1" \
-    -v t0="$t0" -v t1="$t1" -v hz="$hz" -v th="$(threads)" 'BEGIN {
+    -v t0="$t0" -v t1="$t1" -v th="$(threads)" 'BEGIN {
     w = t1 - t0
-    printf "threads=%d seconds=%.1f wakeups_per_s=%.2f cpu_percent=%.3f terminal_bytes_per_s=%.2f\n",
-        th, w, (s1 - s0) / w, 100 * (c1 - c0) / hz / w, (b1 - b0) / w
+    printf "threads=%d seconds=%.1f wakeups_per_s=%.2f cpu_percent=%.4f terminal_bytes_per_s=%.2f\n",
+        th, w, (s1 - s0) / w, 100 * (c1 - c0) / 1e9 / w, (b1 - b0) / w
 }'
 e2e_tmux pipe-pane -t 0

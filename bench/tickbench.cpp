@@ -35,11 +35,13 @@ class IdleKeyboard : public teskalo::Keyboard {
     bool Poll() override { return false; }
 };
 
-// The keyer's own client, counting the keyer steps and noting their times.
+// The keyer's own client, counting the keyer steps and noting the times of
+// the clock ticks: the rate is taken over whole rounds of eleven ticks.
 struct StepCount {
     teskalo::Context* Ctx;
     teskalo::TickClient Keyer;
     uint64_t Steps = 0;
+    uint64_t StepsAtFirst = 0, StepsAtLast = 0;
     int64_t FirstNanos = 0, LastNanos = 0;
 };
 
@@ -77,11 +79,17 @@ long long ContextSwitches() {
 void CountingTick(void* arg) {
     auto& c = *static_cast<StepCount*>(arg);
     c.Keyer.Tick(c.Keyer.Arg);
-    if (c.Ctx->Keyer.TickDivider == 0) return;  // the clock tick
-    int64_t now = MonotonicNanos();
-    if (c.Steps == 0) c.FirstNanos = now;
+    if (c.Ctx->Keyer.TickDivider != 0) {
+        ++c.Steps;
+        return;
+    }
+    int64_t now = MonotonicNanos();  // the clock tick
+    if (c.FirstNanos == 0) {
+        c.FirstNanos = now;
+        c.StepsAtFirst = c.Steps;
+    }
     c.LastNanos = now;
-    ++c.Steps;
+    c.StepsAtLast = c.Steps;
 }
 
 bool CountingIdle(void* arg) {
@@ -184,7 +192,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     double span = static_cast<double>(count.LastNanos - count.FirstNanos) / 1e9;
-    double rate = span > 0 ? static_cast<double>(count.Steps - 1) / span : 0.0;
+    double rate =
+        span > 0 ? static_cast<double>(count.StepsAtLast - count.StepsAtFirst) / span : 0.0;
     std::printf(
         "rate=%.4f p50_us=%lld p99_us=%lld max_us=%lld wakeups_per_s=%.2f cpu_percent=%.3f\n", rate,
         static_cast<long long>(Percentile(late, 0.50) / 1000),
