@@ -173,6 +173,7 @@ int Run(const std::optional<std::string>& logName) {
     teskalo::Context ctx(console, keyboard, clock, files);
     ctx.Registers = &portRegisters;
     ctx.Tone = &speaker;
+    ctx.ScreenWritten = &terminal.Wake();
     ctx.Ports.Slots = teskalo::DiscoverPorts(teskalo::SystemPortEnvironment());
     // Esc while the terminal is too small to show the screen.
     keyboard.SetStopHook([&ctx] { teskalo::AbortSending(ctx); });

@@ -60,10 +60,13 @@ int ProgramClock::SecondsSinceMidnight() {
     return static_cast<int>((now - FloorDiv(now, kMicrosPerDay) * kMicrosPerDay) / 1000000);
 }
 
-uint32_t ProgramClock::TicksSinceMidnight() {
-    int64_t now = NowMicros();
+uint32_t TicksSinceMidnightAt(int64_t now) {
     int64_t micros = now - FloorDiv(now, kMicrosPerDay) * kMicrosPerDay;
     return static_cast<uint32_t>(static_cast<double>(micros) / 1e6 * kTicksPerSecond);
+}
+
+uint32_t ProgramClock::TicksSinceMidnight() {
+    return TicksSinceMidnightAt(NowMicros());
 }
 
 bool ProgramClock::SetTime(int hour, int minute, int second) {
