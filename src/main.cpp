@@ -178,6 +178,7 @@ int Run(const std::optional<std::string>& logName) {
     teskalo::Context ctx(console, keyboard, clock, files);
     ctx.Registers = &portRegisters;
     ctx.Tone = &speaker;
+    ctx.ScreenWritten = &terminal.Wake();
     ctx.Ports.Slots = teskalo::DiscoverPorts(teskalo::SystemPortEnvironment());
     ctx.Links.RigSetting = teskalo::ParseHamlibSetting("TESKALO_RIG", std::getenv("TESKALO_RIG"));
     ctx.Links.RotatorSetting =

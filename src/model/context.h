@@ -32,6 +32,7 @@
 #include "platform/rotator_link.h"
 #include "platform/speaker.h"
 #include "platform/tick_thread.h"
+#include "platform/wake_event.h"
 
 namespace teskalo {
 
@@ -215,12 +216,15 @@ struct Context {
     StationLinks Links;
 
     // Shared with the tick thread; change only while holding TickMutex.
-    std::mutex TickMutex;
+    TickLock TickMutex;
     KeyerState Keyer;
 
     // Keyer hardware: no port and silence until main or a test puts real ones here.
     PortRegisters* Registers = &NullPortRegisters::Instance();
     Speaker* Tone = &NullSpeaker::Instance();
+    // Signalled by the clock tick when it changed the top row, so that the
+    // terminal, waiting for a key, shows it; none in tests.
+    WakeEvent* ScreenWritten = nullptr;
     // Last member, so the tick thread stops before the state it works on goes.
     TickThread Ticks;
 };

@@ -64,8 +64,12 @@ ProgramClock::RtcBytes ProgramClock::RtcDate() {
     return RtcBytesOf(Date());
 }
 
+int SecondsSinceMidnightAt(int64_t now) {
+    return static_cast<int>((now - FloorDiv(now, kMicrosPerDay) * kMicrosPerDay) / 1000000);
+}
+
 int ProgramClock::SecondsSinceMidnight() {
-    return Read().Second;
+    return SecondsSinceMidnightAt(NowMicros());
 }
 
 bool ProgramClock::SetTime(int hour, int minute, int second) {

@@ -56,6 +56,10 @@ class ProgramClock {
     std::atomic<int64_t> offsetMicros_{0};  // read by the clock tick
 };
 
+// The seconds since midnight at a time in microseconds since the epoch (as
+// ProgramClock::NowMicros gives it), so the clock tick can foresee its text.
+int SecondsSinceMidnightAt(int64_t micros);
+
 // Days since 1970-01-01 of a civil date and back (proleptic Gregorian).
 int64_t DaysFromCivil(int year, int month, int day);
 CivilDate CivilFromDays(int64_t days);

@@ -53,6 +53,7 @@ class Keyboard {
     virtual bool Poll() = 0;
     // For WaitKey: true when the idle hook asks for key::kOutsideNews.
     bool IdleHookWantsNews() { return idleHook_ && idleHook_(); }
+    bool HasIdleHook() const { return static_cast<bool>(idleHook_); }
 
   private:
     std::optional<uint8_t> pendingScan_;

@@ -174,7 +174,7 @@ TEST_F(Commands, TickSettingsChangeOnlyWithTheTicksHeldOff) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        std::unique_lock<std::mutex> tick(Ctx.TickMutex);
+        std::unique_lock<TickLock> tick(Ctx.TickMutex);
         std::thread command([this, &c] { Run(c.text); });
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_EQ(c.value(), c.before);
