@@ -7,7 +7,7 @@
 
 namespace teskalo {
 
-// Line 55 closes the text with the keys that work here.
+// The last line closes the text with the keys that work here.
 
 const std::array<std::string_view, kHelpLines> HelpText = {
     "  C O M M A N D S",
@@ -31,6 +31,13 @@ const std::array<std::string_view, kHelpLines> HelpText = {
     "PRINTLOG        -  log-print procedure",
     "HELP (Alt-H)    -  help",
     "QUIT (Alt-X)    -  save log and quit",
+    "SSB,CW,AM,FM    -  change mode (as Alt-F1,Alt-F2)",
+    "WPMnn           -  CW speed, nn = 20..60 WPM (as Ctr-PgUp,Ctr-ArR ...)",
+    "DASHUP,DASHDN   -  CW dot/dash ratio UP / DOWN (as Ctr-F1,Ctr-F2)",
+    "SPACEUP,SPACEDN -  CW dot/space ratio UP / DOWN (as Ctr-F3,Ctr-F4)",
+    "WIPE            -  wipe the QSO being entered (as Alt-F8)",
+    " The Linux console takes Alt-F1, Alt-F2, Alt-F8 and the Ctr- keys:",
+    " type the commands above, and Alt-B,Alt-E for Ctr-Home,Ctr-End.",
     "Command QRQnn sets CW-acceleriation speed for \"+\" marked parts",
     "of the CW buffers. Command CQCQnn enable/disable F1 loop with nn(sec) ",
     "delay, until char key is pressed. F1 activates loop again after",
@@ -41,6 +48,7 @@ const std::array<std::string_view, kHelpLines> HelpText = {
     " =========",
     "PgUp,PgDn          -  page  UP / DOWN",
     "F1..F10            -  send CW buffer F1..F10",
+    "Esc,Ctr-G          -  stop sending CW",
     "Ctr-PgUp,Ctr-PgDn  -  CW speed UP / DOWN by 10 LPM",
     "Ctr-ArR,Ctr-ArL    -  CW speed UP / DOWN by 2 LPM",
     "Alt-F1..Alt-F2     -  change mode UP / DOWN",

@@ -148,6 +148,15 @@ void ChangeMode(Context& ctx, int direction) {
     r.RstRcvd = ModeTable(mode).DefaultRst;
 }
 
+void SelectMode(Context& ctx, int mode) {
+    const Logbook& log = ctx.Log;
+    const int from = log.CurrentQso == log.NextQso ? log.CurrentMode
+                                                   : ModeIndex(log.Slot(log.CurrentQso).Mode.Str());
+    // An earlier contact with a mode of no name is stepped as if it were FM, as Alt-F2 does.
+    const int steps = (mode - (from == 0 ? kModeCount : from) + kModeCount) % kModeCount;
+    if (steps != 0 || from == 0) ChangeMode(ctx, steps);
+}
+
 void PrepareEntryRow(Context& ctx) {
     Logbook& log = ctx.Log;
     QsoRecord& r = log.Current();

@@ -88,20 +88,21 @@ TEST(HelpScreen, FirstPageColoursAndFrame) {
     EXPECT_EQ(h.AttrAt(2, 3) >> 4, 1);  // cleared interior, blue
 }
 
-TEST(HelpScreen, ScrollsBetweenLine1AndLine55) {
+TEST(HelpScreen, ScrollsBetweenTheFirstAndTheLastLine) {
     Harness h;
     h.Keys.Ext(key::kUp);  // at the top: nothing changes
     EXPECT_THROW(HelpScreen(h.Ctx), ScriptExhausted);
     EXPECT_EQ(HelpRow(h, 2), Line(1));
 
     Harness down;
-    for (int i = 0; i < 40; ++i) down.Keys.Ext(key::kDown);  // 8 more than needed
-    down.Keys.Ext(key::kUp).Ext(key::kDown).Type("x");       // other keys change nothing
+    const int lastTop = kHelpLines - kHelpPageLines;
+    for (int i = 0; i < lastTop + 8; ++i) down.Keys.Ext(key::kDown);  // 8 more than needed
+    down.Keys.Ext(key::kUp).Ext(key::kDown).Type("x");                // other keys change nothing
     EXPECT_THROW(HelpScreen(down.Ctx), ScriptExhausted);
-    EXPECT_EQ(HelpRow(down, 2), Line(33));
-    EXPECT_EQ(HelpRow(down, 24), Line(55));
-    EXPECT_EQ(HelpRow(down, 23), std::string(70, ' '));  // line 54 is empty
-    EXPECT_EQ(down.AttrAt(8, 24), 0x1B);                 // line 55 begins with a space
+    EXPECT_EQ(HelpRow(down, 2), Line(lastTop + 1));
+    EXPECT_EQ(HelpRow(down, 24), Line(kHelpLines));
+    EXPECT_EQ(HelpRow(down, 23), std::string(70, ' '));  // the line before the last is empty
+    EXPECT_EQ(down.AttrAt(8, 24), 0x1B);                 // the last line begins with a space
 }
 
 TEST(HelpScreen, EscRestoresTheScreenBeneath) {
@@ -118,10 +119,14 @@ TEST(HelpScreen, EscRestoresTheScreenBeneath) {
 
 TEST(HelpText, LinesAsListed) {
     EXPECT_EQ(HelpText[0], "  C O M M A N D S");
-    EXPECT_EQ(HelpText[22].back(), ' ');  // line 23 ends with a space
-    EXPECT_TRUE(HelpText[26].empty());
-    EXPECT_EQ(HelpText[52], "+ (at line end)    -  write QSO + send F3");
-    EXPECT_TRUE(HelpText[53].empty());
+    // The commands of the keys the Linux console takes follow QUIT; the
+    // paragraph after them keeps its line ending with a space.
+    EXPECT_EQ(HelpText[20], "QUIT (Alt-X)    -  save log and quit");
+    EXPECT_EQ(HelpText[21].substr(0, 12), "SSB,CW,AM,FM");
+    EXPECT_EQ(HelpText[29].back(), ' ');
+    EXPECT_TRUE(HelpText[33].empty());
+    EXPECT_EQ(HelpText[kHelpLines - 3], "+ (at line end)    -  write QSO + send F3");
+    EXPECT_TRUE(HelpText[kHelpLines - 2].empty());
     for (std::string_view line : HelpText) EXPECT_LE(line.size(), 70u) << line;
 }
 
