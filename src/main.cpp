@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/entry_loop.h"
+#include "app/output_stall.h"
 #include "app/startup.h"
 #include "keyer/key_port.h"
 #include "keyer/send_queue.h"
@@ -153,6 +155,9 @@ int Run(const std::optional<std::string>& logName) {
     ctx.Ports.Slots = teskalo::DiscoverPorts(teskalo::SystemPortEnvironment());
     // Esc while the terminal is too small to show the screen.
     keyboard.SetStopHook([&ctx] { teskalo::AbortSending(ctx); });
+    // A terminal that takes no output must not leave the CQ loop keying unseen.
+    keyboard.SetWaitHook(
+        [&ctx](std::chrono::milliseconds stalled) { teskalo::WatchOutputStall(ctx, stalled); });
 
     terminal.Start();
     try {

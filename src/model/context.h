@@ -78,6 +78,8 @@ struct EntryState {
     bool SendF3Pending = false;
     bool FieldModified = false;
     bool FormModified = false;
+    // The CQ loop was stopped because the terminal took no output: said once it does.
+    bool CqStoppedByStall = false;
 };
 
 struct ModeTotal {
