@@ -5,7 +5,6 @@
 #include <chrono>
 #include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,19 +100,7 @@ bool RequireTerminal() {
 // A second copy on the same log is refused before it touches any file of it.
 bool LockLog(teskalo::LogLock& lock, const std::string& logName) {
     if (lock.Acquire(".", logName)) return true;
-    if (lock.Error() != 0) {
-        std::fprintf(stderr, "teskalo: cannot open the lock file %s: %s\n", lock.FileName().c_str(),
-                     std::strerror(lock.Error()));
-    } else if (lock.Holder() > 0) {
-        std::fprintf(stderr,
-                     "teskalo: the log %s is in use by another teskalo, process %d (its lock "
-                     "file is %s)\n",
-                     logName.c_str(), static_cast<int>(lock.Holder()), lock.FileName().c_str());
-    } else {
-        std::fprintf(stderr,
-                     "teskalo: the log %s is in use by another teskalo (its lock file is %s)\n",
-                     logName.c_str(), lock.FileName().c_str());
-    }
+    std::fprintf(stderr, "teskalo: %s\n", lock.Refusal(logName).c_str());
     return false;
 }
 
@@ -165,6 +152,7 @@ int Run(const std::optional<std::string>& logName) {
         teskalo::RunEntryLoop(ctx);
     } catch (const teskalo::ProgramExit& done) {
         terminal.Stop();
+        if (!done.Message.empty()) std::fprintf(stderr, "%s\n", done.Message.c_str());
         return done.Code;
     } catch (const teskalo::RuntimeError& e) {
         Release(ctx, terminal);
@@ -214,7 +202,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!RequireTerminal()) return kExitNoTerminal;
-    // Held until the program ends. A name typed at the prompt is not locked here.
+    // Held until the program ends. A name typed at the prompt is locked by start-up.
     teskalo::LogLock lock;
     if (logName && !LockLog(lock, *logName)) return kExitLogInUse;
     return Run(logName);

@@ -12,6 +12,7 @@
 #include "keyer/ticks.h"
 #include "model/text_services.h"
 #include "platform/pc_colour.h"
+#include "platform/runtime_error.h"
 #include "scoring/scoring.h"
 #include "scoring/statistics.h"
 #include "screen/log_window.h"
@@ -22,6 +23,7 @@ namespace teskalo {
 namespace {
 
 constexpr std::string_view kRefusedInLogName = "()*+,./:;<=>?[\\]";
+constexpr int kExitLogInUse = 1;
 
 std::string AskLogName(Context& ctx) {
     ctx.Con.NewLine();
@@ -29,6 +31,12 @@ std::string AskLogName(Context& ctx) {
     std::string name;
     while (name.empty()) name = CleanLogName(ctx.Con.ReadLine(ctx.Keys, 255));
     return name;
+}
+
+// Before any file of the log is looked at: a second copy on the log touches none.
+void LockTypedLogName(Context& ctx) {
+    if (ctx.Lock.Acquire(ctx.Disk.Directory(), ctx.Log.LogName)) return;
+    throw ProgramExit{kExitLogInUse, "teskalo: " + ctx.Lock.Refusal(ctx.Log.LogName)};
 }
 
 }  // namespace
@@ -54,6 +62,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     ResetBandState(ctx);
 
     log.LogName = logName ? *logName : AskLogName(ctx);
+    if (!logName) LockTypedLogName(ctx);
     log.CurrentBand = 2;
     log.ParFileName = log.LogName + ".PAR";
     log.LogFileName = BandLogFileName(log.LogName, log.CurrentBand);

@@ -20,6 +20,7 @@
 #include "platform/delay.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/log_lock.h"
 #include "platform/port_registers.h"
 #include "platform/port_slots.h"
 #include "platform/speaker.h"
@@ -173,6 +174,9 @@ struct Context {
     CallLocDatabaseState Db;
     PopupStack Popups;
     GeoPosition OwnPosition;
+    // One program per log: a name typed at the prompt is locked here for the
+    // whole run (one from the command line before the terminal is taken over).
+    LogLock Lock;
 
     // Shared with the tick thread; change only while holding TickMutex.
     std::mutex TickMutex;
