@@ -15,6 +15,7 @@
 #include "platform/runtime_error.h"
 #include "scoring/scoring.h"
 #include "scoring/statistics.h"
+#include "screen/bottom_line.h"
 #include "screen/log_window.h"
 #include "screen/time_dialogs.h"
 
@@ -88,7 +89,9 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     }
     CommandInterpreter(ctx, "HELP");
     CheckDuplicate(ctx, "", "");
-    // After the check window is cleared, so that they stay.
+    // After the check window is cleared, so that they stay; a port that
+    // cannot key and a full log matter more and are shown over the sidetone.
+    if (!ctx.Tone->HasDevice()) BottomLineMessage(ctx, "  No sound device: sidetone silent");
     ShowPortOpenFailure(ctx, port);
     ReportLogCapacity(ctx);
     SelectLogWindow(ctx);

@@ -36,7 +36,7 @@ class AlsaSpeaker : public Speaker {
     AlsaSpeaker(const AlsaSpeaker&) = delete;
     AlsaSpeaker& operator=(const AlsaSpeaker&) = delete;
 
-    bool HasDevice() const { return pcm_ != nullptr; }
+    bool HasDevice() const override { return pcm_ != nullptr; }
 
   protected:
     void StartTone(uint16_t hz) override { wishedHz_.store(hz, std::memory_order_relaxed); }

@@ -14,6 +14,7 @@
 #include "database/band_log.h"
 #include "platform/log_lock.h"
 #include "platform/runtime_error.h"
+#include "support/keyer_fakes.h"
 #include "support/running_station.h"
 
 namespace teskalo {
@@ -324,6 +325,21 @@ TEST(StartUp, ALogNameTypedAtThePromptIsLockedBeforeItsFilesAreLookedAt) {
     h.Keys.Type("april").Enter();
     EXPECT_THROW(StartUp(h.Ctx, std::nullopt), ScriptExhausted);  // in the station setup
     EXPECT_FALSE(LogLock().Acquire(h.Dir.Path(), "APRIL"));
+}
+
+// Said once the help and the clock confirmation are gone, so that it stays.
+TEST(StartUp, WithoutASoundDeviceTheBottomLineSaysTheSidetoneIsSilent) {
+    for (bool device : {false, true}) {
+        SCOPED_TRACE(device);
+        test::RunningStation s;
+        test::RecordingSpeaker tone;
+        tone.Device = device;
+        s.Ctx.Tone = &tone;
+        ASSERT_EQ(s.Run(), -1);
+        EXPECT_EQ(s.Row(25, 3, 37),
+                  device ? std::string(35, ' ') : "  No sound device: sidetone silent ");
+        EXPECT_EQ(s.Ctx.Con.CurrentWindow(), (WindowRect{2, 10, 60, 17}));
+    }
 }
 
 TEST(StartUp, CleanLogName) {
