@@ -80,7 +80,8 @@ class TerminalKeyboard : public Keyboard {
     // What Esc must do while the screen cannot be shown: stop the sending.
     void SetStopHook(std::function<void()> hook) { typeAhead_.SetStopHook(std::move(hook)); }
     // Called about every 100 ms while WaitKey waits, with how long the
-    // terminal has taken no output (Terminal::OutputStalledFor).
+    // terminal has taken no output (Terminal::OutputStalledFor); also from
+    // Poll, but only while that is above 0.
     void SetWaitHook(std::function<void(std::chrono::milliseconds)> hook) {
         waitHook_ = std::move(hook);
     }
