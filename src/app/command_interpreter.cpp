@@ -8,6 +8,7 @@
 #include "app/keyer_display.h"
 #include "app/port_message.h"
 #include "app/serial_field.h"
+#include "app/unsaved_writes.h"
 #include "commands/help_screen.h"
 #include "database/dbase_command.h"
 #include "keyer/cq_loop.h"
@@ -167,6 +168,9 @@ void Edi(Context& ctx, const std::string&, const std::string&) {
 void Cabrillo(Context& ctx, const std::string&, const std::string&) {
     CabrilloCommand(ctx);
 }
+void Save(Context& ctx, const std::string&, const std::string&) {
+    SaveCommand(ctx);
+}
 void Mem(Context& ctx, const std::string&, const std::string&) {
     const int free = ctx.Log.LogCapacity - ctx.Log.NextQso + 1;
     BottomLineMessage(ctx, "  Memory available for " + std::to_string(free) + " QSO`s", 38);
@@ -199,6 +203,7 @@ constexpr Command kCommands[] = {
     {"SERIAL", Match::Whole, 6, Serial},
     {"EDI", Match::Whole, 3, Edi},
     {"CABRILLO", Match::Whole, 8, Cabrillo},
+    {"SAVE", Match::Whole, 4, Save},
 };
 // clang-format on
 

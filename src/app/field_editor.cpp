@@ -15,6 +15,7 @@
 #include "app/fkey_editor.h"
 #include "app/keyer_display.h"
 #include "app/log_navigation.h"
+#include "app/unsaved_writes.h"
 #include "commands/help_screen.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
@@ -344,7 +345,9 @@ void ModeKey(FieldEdit& e, uint8_t scan) {
 }
 
 void BandKey(FieldEdit& e, uint8_t scan) {
-    SelectBand(e.Ctx, scan - (key::kAlt1 - 1));
+    const int band = scan - (key::kAlt1 - 1);
+    if (!MayLeaveBandFile(e.Ctx, band)) return;
+    SelectBand(e.Ctx, band);
     e.Code = exitcode::kBandChange;
 }
 

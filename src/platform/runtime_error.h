@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace teskalo {
 
@@ -32,6 +33,8 @@ class RuntimeError : public std::runtime_error {
 // The program ends normally (after the quit confirmation) with this exit code.
 struct ProgramExit {
     int Code = 0;
+    // Told on standard error once the terminal is restored (files left unwritten).
+    std::vector<std::string> Messages = {};
 };
 
 }  // namespace teskalo

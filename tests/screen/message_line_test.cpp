@@ -121,10 +121,10 @@ TEST(HelpText, LinesAsListed) {
     EXPECT_EQ(HelpText[18], "PRINTLOG        -  log-print procedure");
     EXPECT_EQ(HelpText[19], "SERIAL          -  received serial number field ON / OFF");
     EXPECT_EQ(HelpText[21], "CABRILLO        -  contest entry, Cabrillo file (NAME.CBR)");
-    EXPECT_EQ(HelpText[25].back(), ' ');  // line 26 ends with a space
-    EXPECT_TRUE(HelpText[29].empty());
-    EXPECT_EQ(HelpText[55], "+ (at line end)    -  write QSO + send F3");
-    EXPECT_TRUE(HelpText[56].empty());
+    EXPECT_EQ(HelpText[26].back(), ' ');  // line 27 ends with a space
+    EXPECT_TRUE(HelpText[30].empty());
+    EXPECT_EQ(HelpText[56], "+ (at line end)    -  write QSO + send F3");
+    EXPECT_TRUE(HelpText[57].empty());
     for (std::string_view line : HelpText) EXPECT_LE(line.size(), 70u) << line;
 }
 
