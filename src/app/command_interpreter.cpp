@@ -51,7 +51,7 @@ void Quit(Context& ctx, const std::string&, const std::string&) {
     ConfirmQuit(ctx);
 }
 void Report(Context& ctx, const std::string&, const std::string&) {
-    ReportCommand(ctx);
+    if (ReadyForExport(ctx)) ReportCommand(ctx);
 }
 void Directions(Context& ctx, const std::string&, const std::string&) {
     DirectionsWorked(ctx, true);
@@ -60,7 +60,7 @@ void CqCq(Context& ctx, const std::string&, const std::string& argument) {
     ShowCqLoopState(ctx, ToggleCqLoop(ctx, argument));
 }
 void Adif(Context& ctx, const std::string&, const std::string&) {
-    AdifCommand(ctx);
+    if (ReadyForExport(ctx)) AdifCommand(ctx);
 }
 void Dbase(Context& ctx, const std::string&, const std::string&) {
     DbaseCommand(ctx);
@@ -144,10 +144,10 @@ void Chk(Context& ctx, const std::string&, const std::string&) {
     WriteHeaderStatus(ctx, 52, 7, OnOff(ctx.Station.ChkOn));
 }
 void PrintLog(Context& ctx, const std::string&, const std::string&) {
-    PrintLogCommand(ctx);
+    if (ReadyForExport(ctx)) PrintLogCommand(ctx);
 }
 void Ascii(Context& ctx, const std::string&, const std::string&) {
-    AsciiCommand(ctx);
+    if (ReadyForExport(ctx)) AsciiCommand(ctx);
 }
 void Loc(Context& ctx, const std::string&, const std::string&) {
     ListWorkedSquares(ctx);
@@ -163,10 +163,10 @@ void Serial(Context& ctx, const std::string&, const std::string&) {
     ToggleSerialField(ctx);
 }
 void Edi(Context& ctx, const std::string&, const std::string&) {
-    EdiCommand(ctx);
+    if (ReadyForExport(ctx)) EdiCommand(ctx);
 }
 void Cabrillo(Context& ctx, const std::string&, const std::string&) {
-    CabrilloCommand(ctx);
+    if (ReadyForExport(ctx)) CabrilloCommand(ctx);
 }
 void Save(Context& ctx, const std::string&, const std::string&) {
     SaveCommand(ctx);

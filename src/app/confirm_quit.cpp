@@ -67,13 +67,15 @@ std::vector<std::string> Shutdown(Context& ctx) {
 }
 
 void ConfirmQuit(Context& ctx) {
+    const uint8_t attr = ctx.Con.TextAttr();
     if (AnsweredYes(ctx, "  Are you sure ?  (Y/N) ")) {
         std::vector<std::string> failures = Shutdown(ctx);
         if (failures.empty()) LeaveProgram(ctx, ProgramExit{0});
-        // The failure is on the bottom line, below the box.
-        if (AnsweredYes(ctx, " Not saved! Quit ? (Y/N) "))
+        // The failure is on the bottom line, below the box, which is drawn as before.
+        ctx.Con.SetTextAttr(attr);
+        if (AnsweredYes(ctx, "  Not saved! Quit? (Y/N)"))
             LeaveProgram(ctx, ProgramExit{1, std::move(failures)});
-        InstallTicks(ctx);
+        ResumeTicks(ctx);
     }
     SelectLogWindow(ctx);
     ctx.Con.GotoXY(14, ctx.Log.CurrentRow);

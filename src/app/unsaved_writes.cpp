@@ -110,6 +110,13 @@ void SaveCommand(Context& ctx) {
     MessageLine(ctx, "All saved");
 }
 
+bool ReadyForExport(Context& ctx) {
+    if (ctx.Unsaved.Contacts.empty() || RetryUnsavedWrites(ctx) || ctx.Unsaved.Contacts.empty())
+        return true;
+    MessageLine(ctx, "QSOs not saved: SAVE, then export");
+    return false;
+}
+
 bool MayLeaveBandFile(Context& ctx, int band) {
     if (ctx.Unsaved.Contacts.empty()) return true;
     if (IsMicrowaveBand(ctx.Log.CurrentBand) && IsMicrowaveBand(band)) return true;  // one file

@@ -24,7 +24,10 @@ void StoreContactOrKeep(Context& ctx, int n, bool isNew);
 bool RetryUnsavedWrites(Context& ctx);
 // The SAVE command: the retry, and what came of it on the message line.
 void SaveCommand(Context& ctx);
-// False (told on the bottom line) while unsaved contacts would be lost by
+// Exports read the band log files: false (told) while a contact is only in
+// memory, after a retry.
+bool ReadyForExport(Context& ctx);
+// False (told on the message line) while unsaved contacts would be lost by
 // loading another band file; a retry comes first.
 bool MayLeaveBandFile(Context& ctx, int band);
 

@@ -40,6 +40,10 @@ void InstallTicks(Context& ctx) {
     ctx.Ticks.Start(GuardedKeyerTick, &ctx);
 }
 
+void ResumeTicks(Context& ctx) {
+    if (!ctx.Ticks.Running()) ctx.Ticks.Start(GuardedKeyerTick, &ctx);
+}
+
 void RemoveTicks(Context& ctx) {
     ctx.Ticks.Stop();
 }

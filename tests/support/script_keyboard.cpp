@@ -22,6 +22,7 @@ PcKey ScriptKeyboard::WaitKey() {
     while (!script_.empty() && std::holds_alternative<PauseItem>(script_.front()))
         script_.pop_front();
     if (script_.empty()) throw ScriptExhausted();
+    if (BeforeKey) BeforeKey();
     PcKey k = std::get<PcKey>(script_.front());
     script_.pop_front();
     return k;

@@ -4,6 +4,7 @@
 // is used up, a read throws ScriptExhausted, which ends a headless run.
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -26,6 +27,8 @@ class ScriptKeyboard : public Keyboard {
     ScriptKeyboard& Ext(uint8_t scan) { return Key(teskalo::Ext(scan)); }
     ScriptKeyboard& Pause(int polls);
     size_t Remaining() const { return script_.size(); }
+    // Called before each key is handed out, with the screen as the operator sees it then.
+    std::function<void()> BeforeKey;
     int PollCount() const { return polls_; }
 
   protected:
