@@ -32,7 +32,8 @@ std::string DiskWarningText(const WriteCheck& check) {
 void WarnIfFilesMayFail(Context& ctx) {
     std::string text = DiskWarningText(ctx.Disk.CheckWritable());
     if (text.empty() && ctx.Unsaved.Parameters)
-        text = "  Cannot write " + ctx.Log.ParFileName + " yet: SAVE retries";
+        text =
+            std::string("  Cannot write ").append(ctx.Log.ParFileName).append(" yet: SAVE retries");
     if (!text.empty()) BottomLineMessage(ctx, text.substr(0, 58), kBottomLineLastColumn);
 }
 

@@ -80,12 +80,14 @@ struct Outcome {
 
 // The operating time in the parameter file counts real time while the ticks
 // run, so it is left out of the comparison.
-std::string WithoutWorkedTime(std::string par) {
-    size_t at = 0;
-    for (int line = 1; line < 18 && at != std::string::npos; ++line) at = par.find('\n', at) + 1;
-    const size_t end = par.find('\r', at);
-    if (at != std::string::npos && end != std::string::npos) par.replace(at, end - at, "T");
-    return par;
+std::string WithoutWorkedTime(const std::string& par) {
+    std::string out;
+    int line = 1;
+    for (char c : par) {
+        if (c == '\n') ++line;
+        if (line != 18 || c == '\n') out.push_back(c);
+    }
+    return out;
 }
 
 Files ReadDirectory(const test::Harness& h) {
@@ -159,8 +161,13 @@ TEST(FileFaultsRun, EveryFailedOperationLeavesOldOrNewFilesAndTheContactsOnDisk)
             for (int n = 1; n <= learnt[op]; ++n) {
                 ++runs;
                 const Outcome o = RunWith(fop, n, err);
-                SCOPED_TRACE(std::string(test::FileOpName(fop)) + " #" + std::to_string(n) +
-                             " failing with " + std::strerror(err) + "\n" + o.Screen);
+                SCOPED_TRACE(std::string(test::FileOpName(fop))
+                                 .append(" #")
+                                 .append(std::to_string(n))
+                                 .append(" failing with ")
+                                 .append(std::strerror(err))
+                                 .append("\n")
+                                 .append(o.Screen));
                 // A failure that changed nothing (the start-up check's probe
                 // not removed, the free room unknown) needs no message.
                 const bool noTrace = o.Exit == 0 && o.After == clean.After;
