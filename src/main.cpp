@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/confirm_quit.h"
 #include "app/entry_loop.h"
 #include "app/output_stall.h"
 #include "app/startup.h"
@@ -134,6 +135,25 @@ void Release(teskalo::Context& ctx, teskalo::Terminal& terminal) {
     terminal.Stop();
 }
 
+void TellNotSaved(const std::vector<std::string>& failures) {
+    for (const std::string& f : failures)
+        std::fprintf(stderr, "teskalo: not saved: %s\n", f.c_str());
+}
+
+// An exit signal or a vanished terminal ends the run as a confirmed quit does,
+// the files written after the key line is up, the terminal restored after them.
+int EndOnSignal(teskalo::Context& ctx, teskalo::Terminal& terminal, int signal) {
+    std::vector<std::string> failures;
+    try {
+        failures = teskalo::Shutdown(ctx);
+    } catch (...) {
+        failures.emplace_back("the files of the log");
+    }
+    Release(ctx, terminal);
+    TellNotSaved(failures);
+    return 128 + signal;
+}
+
 // A terminal that cannot show the screen is told in one line before it is touched.
 bool TerminalUsable() {
     const std::string problem = teskalo::TerminalProblem(std::getenv("TERM"));
@@ -182,12 +202,14 @@ int Run(const std::optional<std::string>& logName) {
     // A stop from the shell must not leave the transmitter keyed while stopped.
     terminal.SetBeforeStop([&ctx] { teskalo::AbortSending(ctx); });
     if (!StartTerminal(terminal)) return 1;
+    bool running = false;  // the files are loaded: an exit signal writes them
     try {
         teskalo::StartUp(ctx, logName);
+        running = true;
         teskalo::RunEntryLoop(ctx);
     } catch (const teskalo::ProgramExit& done) {
         terminal.Stop();
-        if (!done.Message.empty()) std::fprintf(stderr, "%s\n", done.Message.c_str());
+        for (const std::string& m : done.Messages) std::fprintf(stderr, "%s\n", m.c_str());
         return done.Code;
     } catch (const teskalo::RuntimeError& e) {
         Release(ctx, terminal);
@@ -195,8 +217,11 @@ int Run(const std::optional<std::string>& logName) {
                      e.File().c_str(), e.Reason().c_str());
         return 1;
     } catch (const teskalo::SignalExit& s) {
-        Release(ctx, terminal);
-        return 128 + s.Signal;
+        if (!running) {
+            Release(ctx, terminal);
+            return 128 + s.Signal;
+        }
+        return EndOnSignal(ctx, terminal, s.Signal);
     } catch (const std::exception& e) {
         Release(ctx, terminal);
         std::fprintf(stderr, "teskalo: %s\n", e.what());

@@ -9,6 +9,7 @@
 #include "app/keyer_display.h"
 #include "app/port_message.h"
 #include "app/serial_field.h"
+#include "app/unsaved_writes.h"
 #include "commands/help_screen.h"
 #include "database/band_log.h"
 #include "database/dbase_command.h"
@@ -59,7 +60,7 @@ void Quit(Context& ctx, const std::string&, const std::string&) {
     ConfirmQuit(ctx);
 }
 void Report(Context& ctx, const std::string&, const std::string&) {
-    ReportCommand(ctx);
+    if (ReadyForExport(ctx)) ReportCommand(ctx);
 }
 void Directions(Context& ctx, const std::string&, const std::string&) {
     DirectionsWorked(ctx, true);
@@ -68,7 +69,7 @@ void CqCq(Context& ctx, const std::string&, const std::string& argument) {
     ShowCqLoopState(ctx, ToggleCqLoop(ctx, argument));
 }
 void Adif(Context& ctx, const std::string&, const std::string&) {
-    AdifCommand(ctx);
+    if (ReadyForExport(ctx)) AdifCommand(ctx);
 }
 void Dbase(Context& ctx, const std::string&, const std::string&) {
     DbaseCommand(ctx);
@@ -153,10 +154,10 @@ void Chk(Context& ctx, const std::string&, const std::string&) {
     WriteHeaderStatus(ctx, HeaderField::Chk, OnOff(ctx.Station.ChkOn));
 }
 void PrintLog(Context& ctx, const std::string&, const std::string&) {
-    PrintLogCommand(ctx);
+    if (ReadyForExport(ctx)) PrintLogCommand(ctx);
 }
 void Ascii(Context& ctx, const std::string&, const std::string&) {
-    AsciiCommand(ctx);
+    if (ReadyForExport(ctx)) AsciiCommand(ctx);
 }
 void Loc(Context& ctx, const std::string&, const std::string&) {
     ListWorkedSquares(ctx);
@@ -172,10 +173,13 @@ void Serial(Context& ctx, const std::string&, const std::string&) {
     ToggleSerialField(ctx);
 }
 void Edi(Context& ctx, const std::string&, const std::string&) {
-    EdiCommand(ctx);
+    if (ReadyForExport(ctx)) EdiCommand(ctx);
 }
 void Cabrillo(Context& ctx, const std::string&, const std::string&) {
-    CabrilloCommand(ctx);
+    if (ReadyForExport(ctx)) CabrilloCommand(ctx);
+}
+void Save(Context& ctx, const std::string&, const std::string&) {
+    SaveCommand(ctx);
 }
 void Mem(Context& ctx, const std::string&, const std::string&) {
     const int free = ctx.Log.LogCapacity - ctx.Log.NextQso + 1;
@@ -246,6 +250,7 @@ constexpr Command kCommands[] = {
     {"SPACEUP", Match::Whole, 7, RatioStep<key::kCtrlF3>},
     {"SPACEDN", Match::Whole, 7, RatioStep<key::kCtrlF4>},
     {"WIPE", Match::Whole, 4, Wipe},
+    {"SAVE", Match::Whole, 4, Save},
 };
 // clang-format on
 

@@ -2,6 +2,7 @@
 
 #include "app/revised_contact.h"
 #include "app/station_links.h"
+#include "app/unsaved_writes.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
 #include "database/contact_extras_file.h"
@@ -16,35 +17,72 @@
 
 namespace teskalo {
 
-void Shutdown(Context& ctx) {
-    LeaveContact(ctx);  // a changed earlier contact is saved scored
-    // The key line goes up and the ticks stop before any file is written.
-    AbortSending(ctx);
+namespace {
+
+// Each file on its own: a full disk for one must not cost the others.
+std::vector<std::string> WriteAllFiles(Context& ctx) {
+    std::vector<std::string> failures;
+    auto write = [&](auto&& save) {
+        try {
+            save();
+        } catch (const RuntimeError& e) {
+            ReportFileFailure(ctx, e);
+            failures.push_back(FileFailureText(e).substr(2));
+        }
+    };
+    write([&] { LeaveContact(ctx); });  // a changed earlier contact is saved scored
+    write([&] { WriteParameterFile(ctx); });
+    write([&] { SaveBandLog(ctx); });
+    write([&] { SaveContactExtras(ctx.Disk, ctx.Log.LogName, ctx.Extras); });
+    write([&] { SaveLogSettings(ctx.Disk, ctx.Log.LogName, ctx.Settings); });
+    if (ctx.Station.DbaseOn) write([&] { SaveCallDatabase(ctx); });
+    if (failures.empty()) ctx.Unsaved = {};
+    return failures;
+}
+
+// Y, y or Enter to the question in the QUIT box.
+bool AnsweredYes(Context& ctx, const std::string& question) {
+    ctx.Popups.OpenPopup(ctx.Con, 18, 22, 45, 24, " QUIT ", 12, 14);
+    ctx.Con.ClrScr();
+    ctx.Con.GotoXY(2, 1);
+    ctx.Con.Write(question);
+    ctx.Con.GotoXY(static_cast<int>(question.size()) - 3, 1);
+    const int k = ctx.Keys.ReadWholeKey();  // an extended key answers "no" as a whole
+    ctx.Popups.ClosePopup(ctx.Con);
+    return k == 'Y' || k == 'y' || k == 13;
+}
+
+[[noreturn]] void LeaveProgram(Context& ctx, ProgramExit exit) {
     ReleasePortAtQuit(ctx);
-    RemoveTicks(ctx);
     ShutdownStationLinks(ctx);
     ctx.Con.TextColor(colour::kLightGray);
     ctx.Con.SetTextAttr(7);
     ctx.Con.Window(1, 1, kScreenColumns, kScreenRows);
     ctx.Con.ClrScr();
-    WriteParameterFile(ctx);
-    SaveBandLog(ctx);
-    SaveContactExtras(ctx.Disk, ctx.Log.LogName, ctx.Extras);
-    SaveLogSettings(ctx.Disk, ctx.Log.LogName, ctx.Settings);
-    if (ctx.Station.DbaseOn) SaveCallDatabase(ctx);
+    throw exit;
+}
+
+}  // namespace
+
+std::vector<std::string> Shutdown(Context& ctx) {
+    // The key line goes up and the ticks stop before any file is written.
+    AbortSending(ctx);
+    RemoveTicks(ctx);
+    return WriteAllFiles(ctx);
 }
 
 void ConfirmQuit(Context& ctx) {
-    ctx.Popups.OpenPopup(ctx.Con, 18, 22, 45, 24, " QUIT ", 12, 14);
-    ctx.Con.ClrScr();
-    ctx.Con.GotoXY(2, 1);
-    ctx.Con.Write("  Are you sure ?  (Y/N) ");
-    ctx.Con.GotoXY(21, 1);
-    const int k = ctx.Keys.ReadWholeKey();  // an extended key answers "no" as a whole
-    ctx.Popups.ClosePopup(ctx.Con);
-    if (k == 'Y' || k == 'y' || k == 13) {
-        Shutdown(ctx);
-        throw ProgramExit{0};
+    const uint8_t attr = ctx.Con.TextAttr();
+    if (AnsweredYes(ctx, "  Are you sure ?  (Y/N) ")) {
+        std::vector<std::string> failures = Shutdown(ctx);
+        if (failures.empty()) LeaveProgram(ctx, ProgramExit{0});
+        // The failure is on the bottom line, below the box, which is drawn as before.
+        ctx.Con.SetTextAttr(attr);
+        if (AnsweredYes(ctx, "  Not saved! Quit? (Y/N)")) {
+            for (std::string& f : failures) f = "teskalo: not saved: " + f;
+            LeaveProgram(ctx, ProgramExit{1, std::move(failures)});
+        }
+        ResumeTicks(ctx);
     }
     // "No": the row is left as it is. The field the operator came from is
     // entered again and shows its own text; blanking the CALL columns here

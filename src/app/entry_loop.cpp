@@ -6,6 +6,7 @@
 #include "app/field_editor.h"
 #include "app/revised_contact.h"
 #include "app/serial_field.h"
+#include "app/unsaved_writes.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
 #include "keyer/send_queue.h"
@@ -15,6 +16,7 @@
 #include "screen/bottom_line.h"
 #include "screen/clock_text.h"
 #include "screen/log_window.h"
+#include "screen/unsaved_mark.h"
 
 namespace teskalo {
 
@@ -276,8 +278,7 @@ bool ScoreAndStoreContact(Context& ctx) {
         CreditNewContact(ctx, r);
     else
         StoreBonusChanges(ctx, RecountTotals(ctx, log.CurrentQso));
-    StoreQso(ctx, log.CurrentQso);
-    StoreContactExtras(ctx, log.CurrentQso, isNew);
+    StoreContactOrKeep(ctx, log.CurrentQso, isNew);
     DrawStatistics(ctx);
     return true;
 }
@@ -293,28 +294,41 @@ bool CompleteContact(Context& ctx) {
     ctx.Con.NewLine();  // on the last line this scrolls the window
     QueuePendingF3(ctx, log.Current());
     AdvanceToNextRow(ctx);
+    ShowUnsavedMarks(ctx);
     return true;
 }
+
+namespace {
+
+Field FieldStep(Context& ctx, Field field) {
+    switch (field) {
+        case Field::Call:
+            return CallState(ctx);
+        case Field::RstSent:
+            return RstSentState(ctx);
+        case Field::RstRcvd:
+            return RstRcvdState(ctx);
+        case Field::RcvdNr:
+            return RcvdNrState(ctx);
+        case Field::Loc:
+            return LocState(ctx);
+    }
+    return Field::Call;
+}
+
+}  // namespace
 
 void RunEntryLoop(Context& ctx) {
     Field field = Field::Call;
     for (;;) {
-        switch (field) {
-            case Field::Call:
-                field = CallState(ctx);
-                break;
-            case Field::RstSent:
-                field = RstSentState(ctx);
-                break;
-            case Field::RstRcvd:
-                field = RstRcvdState(ctx);
-                break;
-            case Field::RcvdNr:
-                field = RcvdNrState(ctx);
-                break;
-            case Field::Loc:
-                field = LocState(ctx);
-                break;
+        // A file that cannot be read or written is told, and the contest goes
+        // on from CALL: every file is still as it was before the failure.
+        try {
+            field = FieldStep(ctx, field);
+        } catch (const RuntimeError& e) {
+            ReportFileFailure(ctx, e);
+            SelectLogWindow(ctx);
+            field = Field::Call;
         }
     }
 }

@@ -19,6 +19,7 @@
 #include "app/log_navigation.h"
 #include "app/revised_contact.h"
 #include "app/station_links.h"
+#include "app/unsaved_writes.h"
 #include "commands/help_screen.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
@@ -358,8 +359,10 @@ void ModeKey(FieldEdit& e, uint8_t scan) {
 }
 
 void BandKey(FieldEdit& e, uint8_t scan) {
+    const int band = scan - (key::kAlt1 - 1);
     LeaveContact(e.Ctx);
-    SelectBand(e.Ctx, scan - (key::kAlt1 - 1));
+    if (!MayLeaveBandFile(e.Ctx, band)) return;
+    SelectBand(e.Ctx, band);
     e.Ctx.Entry.Visited.Slot = 0;  // the slots now hold another band's log
     e.Code = exitcode::kBandChange;
 }

@@ -2,6 +2,7 @@
 
 #include "app/check_duplicate.h"
 #include "app/command_interpreter.h"
+#include "app/disk_warning.h"
 #include "app/main_header.h"
 #include "app/port_message.h"
 #include "app/station_links.h"
@@ -136,6 +137,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     ReportLogCapacity(ctx);
     ShowStationLinkSettingErrors(ctx);
     if (!ownLocatorGood) TellDamagedOwnLocator(ctx);
+    WarnIfFilesMayFail(ctx);  // last: a contest that cannot be saved matters most
     SelectLogWindow(ctx);
     InstallTicks(ctx);
     GmtDialog(ctx);

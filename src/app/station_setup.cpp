@@ -8,6 +8,7 @@
 #include "model/text_edit.h"
 #include "model/version.h"
 #include "platform/pc_colour.h"
+#include "platform/runtime_error.h"
 #include "screen/popup.h"
 
 namespace teskalo {
@@ -226,7 +227,12 @@ void StationSetup(Context& ctx) {
         ChooseKeyPort(ctx);
     } while (!AcceptedWithEnter(ctx));
     SetDefaultMessages(ctx.Station);
-    WriteNewParameterFile(ctx);
+    try {
+        WriteNewParameterFile(ctx);
+    } catch (const RuntimeError&) {
+        // The station is set up in memory; start-up tells it and SAVE or the quit writes it.
+        ctx.Unsaved.Parameters = true;
+    }
 }
 
 void DrawBox(Context& ctx, int x1, int y1, int x2, int y2, int colour) {

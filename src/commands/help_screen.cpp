@@ -32,6 +32,7 @@ const std::array<std::string_view, kHelpLines> HelpText = {
     "SERIAL          -  received serial number field ON / OFF",
     "EDI             -  contest entry, EDI file per band (NAME_144.EDI)",
     "CABRILLO        -  contest entry, Cabrillo file (NAME.CBR)",
+    "SAVE            -  write again what a full disk left unsaved (*)",
     "HELP (Alt-H)    -  help",
     "QUIT (Alt-X)    -  save log and quit",
     "SSB,CW,AM,FM    -  change mode (as Alt-F1,Alt-F2)",

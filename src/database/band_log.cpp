@@ -54,15 +54,19 @@ void CountLoadedRecord(Context& ctx, const QsoRecord& r) {
     ++t.Count;
 }
 
-}  // namespace
-
-void LoadBandLog(Context& ctx) {
-    Logbook& log = ctx.Log;
-    const std::string data = ctx.Disk.ReadAll(log.LogFileName);
+// The whole band log file, refused (untouched) when it is not whole records.
+std::string ReadBandLogFile(Context& ctx, const std::string& name) {
+    std::string data = ctx.Disk.ReadAll(name);
     if (data.size() % kQsoRecordSize != 0)
-        throw RuntimeError(kErrorDiskRead, "read", Files::DiskName(log.LogFileName),
+        throw RuntimeError(kErrorDiskRead, "read", Files::DiskName(name),
                            "Disk read error: the file is not a whole number of " +
                                std::to_string(kQsoRecordSize) + "-byte records");
+    return data;
+}
+
+// Takes the records of a band log file (already checked) into the allocated log.
+void TakeBandLog(Context& ctx, const std::string& data) {
+    Logbook& log = ctx.Log;
     const size_t inFile = data.size() / kQsoRecordSize;
     const size_t count = std::min(inFile, static_cast<size_t>(log.LogCapacity));
     {
@@ -79,6 +83,12 @@ void LoadBandLog(Context& ctx) {
     QsoRecord& entry = log.Slot(log.NextQso);
     entry.RstSent = ModeTable(log.CurrentMode).DefaultRst;
     entry.RstRcvd = ModeTable(log.CurrentMode).DefaultRst;
+}
+
+}  // namespace
+
+void LoadBandLog(Context& ctx) {
+    TakeBandLog(ctx, ReadBandLogFile(ctx, ctx.Log.LogFileName));
 }
 
 void StoreQso(Context& ctx, int n) {
@@ -116,13 +126,17 @@ void SelectBand(Context& ctx, int band) {
 
 void SwitchBandFile(Context& ctx, int band) {
     Logbook& log = ctx.Log;
+    // The new file is read before anything changes: when that fails the log
+    // stays on the band it was on, and the next store cannot go to the wrong file.
+    const std::string name = BandLogFileName(log.LogName, band);
+    ctx.Disk.CreateEmptyIfMissing(name);
+    const std::string data = ReadBandLogFile(ctx, name);
     log.CurrentBand = band;
-    log.LogFileName = BandLogFileName(log.LogName, band);
-    ctx.Disk.CreateEmptyIfMissing(log.LogFileName);
+    log.LogFileName = name;
     AllocateLogbook(ctx);
     ResetBandState(ctx);
     ClearModeTotals(ctx);
-    LoadBandLog(ctx);
+    TakeBandLog(ctx, data);
     DrawStatistics(ctx);
     SelectLogWindow(ctx);
     ctx.Con.ClrScr();

@@ -18,7 +18,12 @@ void DbaseCommand(Context& ctx) {
     } else {
         // Entries learnt since an empty start are saved even though the file is
         // missing now; SaveCallDatabase never writes entries that were not loaded.
-        SaveCallDatabase(ctx);
+        try {
+            SaveCallDatabase(ctx);
+        } catch (...) {
+            on = true;  // still on, so the entries learnt are written at quit
+            throw;
+        }
         ReleaseCallDatabase(ctx);
     }
     WriteHeaderStatus(ctx, HeaderField::Dbase, on ? "ON" : "OFF");

@@ -61,6 +61,10 @@ void InstallTicks(Context& ctx) {
     ctx.Ticks.Start(ctx.TickMutex, KeyerTickClient(ctx));
 }
 
+void ResumeTicks(Context& ctx) {
+    if (!ctx.Ticks.Running()) ctx.Ticks.Start(ctx.TickMutex, KeyerTickClient(ctx));
+}
+
 void RemoveTicks(Context& ctx) {
     ctx.Ticks.Stop();
 }

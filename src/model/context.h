@@ -19,6 +19,7 @@
 #include "model/log_settings.h"
 #include "model/popup_stack.h"
 #include "model/qso_record.h"
+#include "model/unsaved_writes.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/delay.h"
@@ -213,6 +214,8 @@ struct Context {
     LogSettings Settings;
     // Kept in the log's per-contact file: what the band log records cannot hold.
     ContactExtras Extras;
+    // Writes that failed and wait for writing to work again.
+    UnsavedWrites Unsaved;
     CallLocDatabaseState Db;
     PopupStack Popups;
     GeoPosition OwnPosition;

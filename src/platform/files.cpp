@@ -124,7 +124,11 @@ std::string Files::PathOf(const std::string& name) const {
 
 bool Files::Exists(const std::string& name) const {
     struct stat st {};
-    return ops_.Stat(PathOf(name), st) == 0;
+    if (ops_.Stat(PathOf(name), st) == 0) return true;
+    // Only a name that is not there is missing: a file that cannot be examined
+    // must not be taken for none and written over with a fresh one.
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    ThrowErrno(errno, "stat", DiskName(name));
 }
 
 uint64_t Files::Size(const std::string& name) const {

@@ -48,6 +48,8 @@ class Files {
     // The name as it stands on disk (trailing blanks of the extension dropped).
     static std::string DiskName(const std::string& name);
 
+    // False only when the name is not there; any other failure throws.
+    // False only when the name is not there; any other failure throws.
     bool Exists(const std::string& name) const;
     // Size in bytes; throws when the file cannot be examined.
     uint64_t Size(const std::string& name) const;

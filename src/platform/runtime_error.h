@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace teskalo {
 
@@ -34,10 +35,14 @@ class RuntimeError : public std::runtime_error {
 // confirmation), or refusing to go on with a message for standard error,
 // printed once the terminal is restored.
 struct ProgramExit {
-    explicit ProgramExit(int code = 0, std::string message = {})
-        : Code(code), Message(std::move(message)) {}
+    ProgramExit(int code = 0, std::string message = {}) : Code(code) {
+        if (!message.empty()) Messages.push_back(std::move(message));
+    }
+    ProgramExit(int code, std::vector<std::string> messages)
+        : Code(code), Messages(std::move(messages)) {}
     int Code;
-    std::string Message;
+    // Told on standard error once the terminal is restored (a refusal, files left unwritten).
+    std::vector<std::string> Messages;
 };
 
 }  // namespace teskalo

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +29,15 @@ int OpenNonBlocking(int fd) {
     return open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
+// The largest frame: a full redraw of the screen with every attribute change.
+constexpr rlim_t kLargestFrameBytes = 1 << 20;
+
+bool CaptureFitsSizeLimit() {
+    struct rlimit limit {};
+    return getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+           limit.rlim_cur >= kLargestFrameBytes;
+}
+
 }  // namespace
 
 TerminalOutput::TerminalOutput(Clock clock) : clock_(std::move(clock)) {}
@@ -43,7 +53,9 @@ FILE* TerminalOutput::Open(int terminalFd) {
     writerFd_ = OpenNonBlocking(terminalFd);
     writerShared_ = writerFd_ < 0;
     if (writerShared_) writerFd_ = DuplicateHigh(terminalFd);
-    memoryFd_ = memfd_create("teskalo-screen", MFD_CLOEXEC);
+    // A frame captured in memory counts against the file-size limit: under a
+    // small one the library writes to the terminal itself, as without a memfd.
+    if (CaptureFitsSizeLimit()) memoryFd_ = memfd_create("teskalo-screen", MFD_CLOEXEC);
     if (libraryFd_ >= 0) stream_ = fdopen(libraryFd_, "w");
     if (!stream_ || terminalCopyFd_ < 0 || writerFd_ < 0) {
         Close();

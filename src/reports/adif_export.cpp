@@ -70,16 +70,20 @@ std::string AdifHeaderLine(Context& ctx) {
 
 void ExportAdif(Context& ctx, const ContactExtras& extras) {
     const std::string name = ctx.Log.LogName + ".ADI";
-    if (!ctx.Disk.Exists(name)) ctx.Disk.WriteWhole(name, AdifHeaderLine(ctx));
+    // Every band read first, then one write: a failure leaves no partial
+    // record for the next export to append after.
+    std::string lines;
     for (int group : kExportBandFiles) {
-        std::string lines;
         const std::vector<QsoRecord> records = ReadBandLogRecords(ctx, group);
         for (size_t i = 0; i < records.size(); ++i) {
             const ContactKey key{group, static_cast<int>(i) + 1};
             lines += AdifRecordLines(records[i], extras.RcvdNumber(key), extras.FrequencyHz(key));
         }
-        if (!lines.empty()) ctx.Disk.Append(name, lines);
     }
+    if (!ctx.Disk.Exists(name))
+        ctx.Disk.WriteWhole(name, AdifHeaderLine(ctx) + lines);
+    else if (!lines.empty())
+        ctx.Disk.Append(name, lines);
 }
 
 void ExportAdif(Context& ctx) {

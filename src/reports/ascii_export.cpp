@@ -49,13 +49,11 @@ std::string AsciiLine(const QsoRecord& r) {
 void ExportAscii(Context& ctx) {
     if (!MayWrite(ctx)) return;
     const std::string name = FileName(ctx);
-    ctx.Disk.WriteWhole(name, "");
-    // Band by band, each appended (and flushed) before the next file is read.
-    for (int band : kExportBandFiles) {
-        std::string lines;
+    // Every band read first, then one rewrite: a failure leaves the old file.
+    std::string lines;
+    for (int band : kExportBandFiles)
         for (const QsoRecord& r : ReadBandLogRecords(ctx, band)) lines += AsciiLine(r) + "\r\n";
-        if (!lines.empty()) ctx.Disk.Append(name, lines);
-    }
+    ctx.Disk.WriteWhole(name, lines);
     MessageLine(ctx, "Conversion ready -> " + name + " !");
 }
 

@@ -5,6 +5,7 @@
 #include "model/rcvd_number.h"
 #include "platform/pc_colour.h"
 #include "screen/log_line_with_number.h"
+#include "screen/unsaved_mark.h"
 
 namespace teskalo {
 
@@ -115,6 +116,7 @@ void DrawLogFrame(Context& ctx) {
 void DrawContactLine(Context& ctx, int slot, int line) {
     if (ctx.Settings.SerialOn) {
         DrawContactLineWithNumber(ctx, slot, line, RowRcvdNumber(ctx, slot));
+        DrawUnsavedMark(ctx, slot, line);
         return;
     }
     const QsoRecord& r = ctx.Log.Slot(slot);
@@ -133,6 +135,7 @@ void DrawContactLine(Context& ctx, int slot, int line) {
     // before the window's last column, where writing would scroll the window.
     ctx.Con.GotoXY(logcol::kBonus, line);
     ctx.Con.Write(PadNumber(r.Bonus, 3).substr(0, kWindowRight - kWindowLeft - logcol::kBonus + 1));
+    DrawUnsavedMark(ctx, slot, line);
 }
 
 void DrawLogWindow(Context& ctx) {

@@ -510,8 +510,9 @@ TEST(StartUp, ALogNameTypedAtThePromptIsLockedBeforeItsFilesAreLookedAt) {
         FAIL() << "started on a log in use";
     } catch (const ProgramExit& e) {
         EXPECT_EQ(e.Code, 1);
-        EXPECT_EQ(e.Message, "teskalo: the log APRIL is in use by another teskalo, process " +
-                                 std::to_string(getpid()) + " (its lock file is APRIL.LCK)");
+        EXPECT_EQ(e.Messages, std::vector<std::string>{
+                                  "teskalo: the log APRIL is in use by another teskalo, process " +
+                                  std::to_string(getpid()) + " (its lock file is APRIL.LCK)"});
     }
     EXPECT_EQ(Snapshot(h), before);
 

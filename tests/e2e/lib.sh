@@ -12,7 +12,15 @@ e2e_tmux() { tmux -L "$E2E_SERVER" -f /dev/null "$@"; }
 
 e2e_cleanup() {
     e2e_tmux kill-server 2>/dev/null || true
-    if [ "${E2E_KEEP:-}" = "" ]; then rm -rf "$E2E_DIR"; else echo "kept $E2E_DIR"; fi
+    if [ "${E2E_KEEP:-}" != "" ]; then echo "kept $E2E_DIR"; return; fi
+    # A program still running gets SIGHUP from the server and writes its files
+    # on the way out: the directory is removed once it has finished.
+    local i
+    for i in $(seq 50); do
+        rm -rf "$E2E_DIR" 2>/dev/null && return
+        sleep 0.1
+    done
+    rm -rf "$E2E_DIR"
 }
 trap e2e_cleanup EXIT
 

@@ -46,6 +46,7 @@ PcKey ScriptKeyboard::WaitKey() {
         if (script_.empty()) throw ScriptExhausted();
         auto& front = script_.front();
         if (auto* k = std::get_if<PcKey>(&front)) {
+            if (BeforeKey) BeforeKey();
             const PcKey key = *k;
             script_.pop_front();
             return key;

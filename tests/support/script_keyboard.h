@@ -41,6 +41,8 @@ class ScriptKeyboard : public Keyboard {
                           std::chrono::milliseconds limit = std::chrono::seconds(5));
     ScriptKeyboard& Do(std::function<void()> action);
     size_t Remaining() const { return script_.size(); }
+    // Called before each key is handed out, with the screen as the operator sees it then.
+    std::function<void()> BeforeKey;
     int PollCount() const { return polls_; }
 
   protected:
