@@ -6,7 +6,9 @@
 
 #include "app/confirm_quit.h"
 #include "app/keyer_display.h"
+#include "app/net_popup.h"
 #include "app/port_message.h"
+#include "app/talk_command.h"
 #include "commands/help_screen.h"
 #include "database/dbase_command.h"
 #include "keyer/cq_loop.h"
@@ -161,6 +163,13 @@ void Mem(Context& ctx, const std::string&, const std::string&) {
     BottomLineMessage(ctx, "  Memory available for " + std::to_string(free) + " QSO`s", 38);
 }
 
+void Net(Context& ctx, const std::string&, const std::string&) {
+    NetPopup(ctx);
+}
+void Talk(Context& ctx, const std::string&, const std::string&) {
+    TalkCommand(ctx);
+}
+
 // One command a line, so that a new command is one new line.
 // clang-format off
 constexpr Command kCommands[] = {
@@ -185,6 +194,8 @@ constexpr Command kCommands[] = {
     {"QRB", Match::Whole, 3, Qrb},
     {"AURORA", Match::Whole, 6, Aurora},
     {"MEM", Match::Whole, 3, Mem},
+    {"NET", Match::Whole, 3, Net},
+    {"TALK", Match::Whole, 4, Talk},
 };
 // clang-format on
 

@@ -1,5 +1,6 @@
 #include "app/confirm_quit.h"
 
+#include "app/net_station.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
 #include "database/parameter_file.h"
@@ -24,6 +25,7 @@ void Shutdown(Context& ctx) {
     WriteParameterFile(ctx);
     SaveBandLog(ctx);
     if (ctx.Station.DbaseOn) SaveCallDatabase(ctx);
+    CloseNetLink(ctx);
 }
 
 void ConfirmQuit(Context& ctx) {

@@ -4,6 +4,7 @@
 #include "app/command_interpreter.h"
 #include "app/confirm_quit.h"
 #include "app/field_editor.h"
+#include "app/net_station.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
 #include "keyer/send_queue.h"
@@ -208,6 +209,7 @@ bool CompleteContact(Context& ctx) {
     ctx.Con.GotoXY(1, log.CurrentRow);
     ctx.Con.NewLine();  // on the last line this scrolls the window
     StoreQso(ctx, log.CurrentQso);
+    PublishContact(ctx, log.CurrentQso);  // the band log file first, as without a network
     DrawStatistics(ctx);
     QueuePendingF3(ctx, r);
     AdvanceToNextRow(ctx);

@@ -454,7 +454,8 @@ void OnExtended(FieldEdit& e, uint8_t scan) {
 void AfterKey(FieldEdit& e) {
     if (e.Is(kRst)) return;
     Context& ctx = e.Ctx;
-    if (ctx.Entry.FieldModified && ctx.Station.ChkOn && ctx.Log.NextQso > 1) {
+    const bool anyLogged = ctx.Log.NextQso > 1 || !ctx.Net.Others.empty();
+    if (ctx.Entry.FieldModified && ctx.Station.ChkOn && anyLogged) {
         if (e.Is(kCall))
             InstantCallCheck(ctx, e.Text.Get());
         else

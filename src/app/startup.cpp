@@ -3,6 +3,7 @@
 #include "app/check_duplicate.h"
 #include "app/command_interpreter.h"
 #include "app/main_header.h"
+#include "app/net_station.h"
 #include "app/port_message.h"
 #include "app/station_setup.h"
 #include "database/band_log.h"
@@ -54,6 +55,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     ResetBandState(ctx);
 
     log.LogName = logName ? *logName : AskLogName(ctx);
+    ReadNetSettings(ctx);
     log.CurrentBand = 2;
     log.ParFileName = log.LogName + ".PAR";
     log.LogFileName = BandLogFileName(log.LogName, log.CurrentBand);
@@ -72,6 +74,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     DrawStatistics(ctx);
     const PortSelection port = SelectPortByRegister(ctx);
     DrawMainHeader(ctx, port.Name);
+    OpenNetLink(ctx);
 
     {
         TickGuard guard(ctx.TickMutex);

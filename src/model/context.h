@@ -13,6 +13,7 @@
 
 #include "model/keyer_state.h"
 #include "model/locator.h"
+#include "model/net_station.h"
 #include "model/popup_stack.h"
 #include "model/qso_record.h"
 #include "platform/clock.h"
@@ -171,6 +172,7 @@ struct Context {
     CallLocDatabaseState Db;
     PopupStack Popups;
     GeoPosition OwnPosition;
+    NetStationState Net;
 
     // Shared with the tick thread; change only while holding TickMutex.
     std::mutex TickMutex;

@@ -30,4 +30,16 @@ void Keyboard::FlushKeys() {
     while (KeyPressed()) ReadKey();
 }
 
+void Keyboard::WhileWaiting() {
+    if (!waitHook_ || inWaitHook_) return;
+    inWaitHook_ = true;
+    try {
+        waitHook_();
+    } catch (...) {
+        inWaitHook_ = false;
+        throw;
+    }
+    inWaitHook_ = false;
+}
+
 }  // namespace teskalo

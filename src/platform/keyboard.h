@@ -4,6 +4,7 @@
 // next read. The real keyboard decodes terminal sequences; tests script keys.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/key_codes.h"
@@ -37,8 +38,14 @@ class Keyboard {
     bool KeyPressed();
     // Discards every waiting key, both bytes of an extended key alike.
     void FlushKeys();
+    // Work the main loop does while it waits for a key (the network link):
+    // called before each wait and, on the terminal, at least every 100 ms
+    // until the key comes. Never called again from within itself.
+    void SetWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
 
   protected:
+    // The keyboard's own waits call this.
+    void WhileWaiting();
     // Blocks until a key arrives.
     virtual PcKey WaitKey() = 0;
     // Non-blocking: true when WaitKey would return at once.
@@ -46,6 +53,8 @@ class Keyboard {
 
   private:
     std::optional<uint8_t> pendingScan_;
+    std::function<void()> waitHook_;
+    bool inWaitHook_ = false;
 };
 
 }  // namespace teskalo

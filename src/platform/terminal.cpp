@@ -476,6 +476,7 @@ PcKey TerminalKeyboard::WaitKey() {
             lookahead_.reset();
             return key;
         }
+        WhileWaiting();
         terminal_.Refresh();
         if (std::optional<PcKey> key = ReadOnce(kRefreshIntervalMs)) return *key;
     }

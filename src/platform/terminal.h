@@ -57,10 +57,11 @@ class Terminal {
 
 // The keyboard read from the terminal. Keeps the display fresh while waiting:
 // WaitKey refreshes before it waits and at least every 100 ms while it waits
-// (so the clock written by the tick thread shows). Keys typed while the
-// terminal is too small are dropped. Both throw SignalExit after a signal, or
-// when the terminal has gone away (end of input), as for SIGHUP. WaitKey needs
-// a started terminal (std::logic_error otherwise); Poll then reports no key.
+// (so the clock written by the tick thread shows), running the wait hook
+// before each refresh. Keys typed while the terminal is too small are
+// dropped. Both throw SignalExit after a signal, or when the terminal has gone
+// away (end of input), as for SIGHUP. WaitKey needs a started terminal
+// (std::logic_error otherwise); Poll then reports no key.
 class TerminalKeyboard : public Keyboard {
   public:
     explicit TerminalKeyboard(Terminal& terminal) : terminal_(terminal) {}

@@ -18,6 +18,7 @@ ScriptKeyboard& ScriptKeyboard::Pause(int polls) {
 }
 
 PcKey ScriptKeyboard::WaitKey() {
+    WhileWaiting();
     // A blocking read waits through any pause.
     while (!script_.empty() && std::holds_alternative<PauseItem>(script_.front()))
         script_.pop_front();

@@ -1,0 +1,124 @@
+#include "app/net_station.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "model/band_table.h"
+#include "platform/pc_colour.h"
+#include "screen/bottom_line.h"
+#include "screen/header_status.h"
+#include "screen/popup.h"
+
+namespace teskalo {
+
+namespace {
+
+// In the title box of the header, right of the version.
+constexpr int kStatusColumn = 39, kStatusRow = 2;
+constexpr size_t kStatusWidth = 17;
+constexpr int kBottomLineLastColumn = 60;  // the check window ends at 61
+constexpr size_t kBottomLineText = 58;
+
+OtherContact ToOther(const NetContact& c) {
+    return {c.Key.Position, c.Key.Band, c.Key.Number, DeserializeQso(c.Value.Record.data())};
+}
+
+void TakeContacts(NetStationState& net, const std::vector<NetContact>& contacts) {
+    for (const NetContact& c : contacts) net.Others[FormatNetKey(c.Key)] = ToOther(c);
+}
+
+void KeepLine(NetStationState& net, const std::string& line) {
+    net.Lines.push_back(line);
+    while (net.Lines.size() > kNetLinesKept) net.Lines.pop_front();
+    net.BottomLineDue = "  " + line.substr(0, kBottomLineText - 2);
+}
+
+void DrawNetStatus(Context& ctx) {
+    const NetState& state = ctx.Net.Link->State();
+    std::string text = NetStatusText(state);
+    text.resize(kStatusWidth, ' ');
+    SelectHeaderArea(ctx);
+    ctx.Con.TextColor(state.Up ? colour::kWhite : colour::kYellow);
+    ctx.Con.GotoXY(kStatusColumn, kStatusRow);
+    ctx.Con.Write(text);
+}
+
+// What waited for the main screen, drawn now that no popup covers it.
+void DrawWhatIsDue(Context& ctx) {
+    NetStationState& net = ctx.Net;
+    if (ctx.Popups.Depth() > 0 || (!net.HeaderDue && net.BottomLineDue.empty())) return;
+    const WindowState saved = SaveWindowState(ctx.Con);
+    if (std::exchange(net.HeaderDue, false)) DrawNetStatus(ctx);
+    if (!net.BottomLineDue.empty())
+        BottomLineMessage(ctx, std::exchange(net.BottomLineDue, {}), kBottomLineLastColumn);
+    RestoreWindowState(ctx.Con, saved);
+}
+
+}  // namespace
+
+std::string NetStatusText(const NetState& state) {
+    std::string text = state.Up ? "NET UP" : "NET DOWN";
+    if (state.Outbox > 0) text += " OUT " + std::to_string(state.Outbox);
+    return text;
+}
+
+void ReadNetSettings(Context& ctx) {
+    const NetConfigResult read = ctx.Net.ReadConfig();
+    if (!read.Error.empty()) throw std::runtime_error("network settings refused: " + read.Error);
+    ctx.Net.Config = read.Config;
+}
+
+void OpenNetLink(Context& ctx) {
+    NetStationState& net = ctx.Net;
+    if (!net.Config.Enabled) return;
+    ProgramClock& clock = ctx.Clock;
+    net.Link = std::make_unique<NetLink>(
+        ctx.Disk, NetLinkSettings{net.Config, ctx.Log.LogName,
+                                  [&clock] { return clock.NowMicros() / 1000000; }});
+    std::vector<NetContact> cached;
+    for (const auto& [key, c] : net.Link->OtherContacts()) cached.push_back(c);
+    TakeContacts(net, cached);
+    ctx.Keys.SetWaitHook([&ctx] { PollNetLink(ctx); });
+    net.HeaderDue = true;
+    DrawWhatIsDue(ctx);
+}
+
+void CloseNetLink(Context& ctx) {
+    if (!ctx.Net.Link) return;
+    ctx.Keys.SetWaitHook(nullptr);
+    ctx.Net.Link.reset();
+}
+
+void PublishContact(Context& ctx, int n) {
+    if (!ctx.Net.Link) return;
+    const QsoRecord& r = ctx.Log.Slot(n);
+    // A revised microwave contact keeps its own band, whatever band is selected now.
+    int band = BandOfLabel(r.Band.Str());
+    if (band == 0) band = ctx.Log.CurrentBand;
+    const RecordBytes bytes = SerializeQso(r);
+    NetRecord record;
+    std::copy(bytes.begin(), bytes.end(), record.begin());
+    ctx.Net.Link->Publish(band, n, record, NetExtras{});
+    ctx.Net.HeaderDue = true;  // the count of contacts to send
+    DrawWhatIsDue(ctx);
+}
+
+void PollNetLink(Context& ctx) {
+    NetStationState& net = ctx.Net;
+    if (!net.Link) return;
+    NetUpdate update = net.Link->Poll();
+    TakeContacts(net, update.Contacts);
+    for (const NetKey& k : update.Removed) net.Others.erase(FormatNetKey(k));
+    for (const NetTalk& t : update.Talk) KeepLine(net, t.From + ": " + t.Text);
+    for (const std::string& m : update.Messages) KeepLine(net, m);
+    if (update.StateChanged) net.HeaderDue = true;
+    DrawWhatIsDue(ctx);
+}
+
+void NoteNetLine(Context& ctx, const std::string& line) {
+    KeepLine(ctx.Net, line);
+    DrawWhatIsDue(ctx);
+}
+
+}  // namespace teskalo

@@ -1,0 +1,39 @@
+#pragma once
+// The link between the positions of one log as the program uses it: the
+// settings read at start-up, the link opened once the main screen is up, what
+// arrived taken in whenever the program waits for a key, every stored contact
+// published, the link closed at quit. Without TESKALO_NET none of it does
+// anything and nothing is drawn.
+
+#include <string>
+
+#include "model/context.h"
+
+namespace teskalo {
+
+// Reads TESKALO_NET and TESKALO_POSITION; throws std::runtime_error with the
+// reason when they are set but not usable, so the program does not start.
+void ReadNetSettings(Context& ctx);
+// With a network set: opens the link (the cache's contacts are known at once),
+// makes the keyboard poll it while it waits and shows its state in the header.
+// Throws RuntimeError when the outbox or the cache cannot be read.
+void OpenNetLink(Context& ctx);
+// Stops the link; the cache is written. Nothing happens without a link.
+void CloseNetLink(Context& ctx);
+
+// After StoreQso(n): the contact, new or revised, goes to the outbox (on disk
+// when this returns) for the link to send. Its band is the one its label names.
+void PublishContact(Context& ctx, int n);
+
+// Takes what arrived (never waits): the others' contacts into ctx.Net.Others,
+// talk lines and messages onto the bottom line and into ctx.Net.Lines, a
+// changed link state into the header. Drawing waits while a popup is open.
+// Throws the RuntimeError of a file failure of the link.
+void PollNetLink(Context& ctx);
+
+// Keeps a talk line or message for the NET popup and shows it on the bottom line.
+void NoteNetLine(Context& ctx, const std::string& line);
+// The header's link state: "NET UP" or "NET DOWN", with the contacts not yet sent.
+std::string NetStatusText(const NetState& state);
+
+}  // namespace teskalo
