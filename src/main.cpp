@@ -1,9 +1,13 @@
 // teskalo: a contest logger with a CW keyer for the terminal.
 
+#include <unistd.h>
+
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/entry_loop.h"
 #include "app/startup.h"
@@ -14,13 +18,21 @@
 #include "model/version.h"
 #include "platform/alsa_speaker.h"
 #include "platform/device_port_registers.h"
+#include "platform/log_lock.h"
+#include "platform/printable_text.h"
 #include "platform/runtime_error.h"
 #include "platform/terminal.h"
 
 namespace {
 
-void PrintUsage() {
-    std::puts(
+// Exit statuses: a wrong command line (as sysexits' EX_USAGE), no terminal, log in use.
+constexpr int kExitUsage = 64;
+constexpr int kExitNoTerminal = 1;
+constexpr int kExitLogInUse = 1;
+constexpr int kExitBadLogName = 2;
+
+void PrintUsage(FILE* to) {
+    std::fputs(
         "Usage: teskalo [LOGNAME]\n"
         "A contest logger for VHF, UHF and microwave contests with a CW keyer.\n"
         "LOGNAME (at most 8 characters) names the files of the log: LOGNAME.PAR,\n"
@@ -29,8 +41,78 @@ void PrintUsage() {
         "  --help     show this help and exit\n"
         "  --version  show the version and exit\n"
         "\n"
+        "Esc or Ctrl-G stops the CW being sent. The terminal must be at least 80 x 25.\n"
+        "\n"
         "Key ports: TESKALO_COM1..TESKALO_COM4 and TESKALO_LPT1..TESKALO_LPT3 name the\n"
-        "device of a port slot (a serial device, a parallel port, trace:FILE or none).");
+        "device of a port slot (a serial device, a parallel port, trace:FILE or none).\n"
+        "TESKALO_META8=1: the terminal's Alt sets the eighth bit (xterm's default).\n",
+        to);
+}
+
+// What the command line asks for.
+struct CommandLine {
+    enum class Action { Run, Help, Version, Refuse };
+    Action What = Action::Run;
+    std::optional<std::string> LogName;
+    std::string Complaint;  // Refuse: what is wrong, ready to print
+};
+
+// `teskalo [--help | --version | [--] LOGNAME]`: any other option, and more
+// than one name, is refused (an unknown option must not become a log name).
+CommandLine ParseCommandLine(int argc, char** argv) {
+    std::vector<std::string> names;
+    bool optionsEnd = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (!optionsEnd && arg == "--") {
+            optionsEnd = true;
+        } else if (!optionsEnd && arg.starts_with("-")) {
+            if (arg == "--help" || arg == "-h") return {CommandLine::Action::Help, {}, {}};
+            if (arg == "--version") return {CommandLine::Action::Version, {}, {}};
+            return {CommandLine::Action::Refuse,
+                    {},
+                    "unknown option '" + teskalo::PrintableArgument(arg) + "'"};
+        } else {
+            names.push_back(arg);
+        }
+    }
+    if (names.size() > 1)
+        return {CommandLine::Action::Refuse,
+                {},
+                "one log name only, not also '" + teskalo::PrintableArgument(names[1]) + "'"};
+    if (names.empty()) return {};
+    return {CommandLine::Action::Run, names.front(), {}};
+}
+
+// The program draws a full screen and reads keys: both ends must be a
+// terminal. Checked before the terminal is touched or a file is opened.
+bool RequireTerminal() {
+    const bool in = isatty(STDIN_FILENO), out = isatty(STDOUT_FILENO);
+    if (in && out) return true;
+    const char* which = !in && !out ? "standard input and output are"
+                        : !in       ? "standard input is"
+                                    : "standard output is";
+    std::fprintf(stderr, "teskalo: %s not a terminal; run teskalo in a terminal\n", which);
+    return false;
+}
+
+// A second copy on the same log is refused before it touches any file of it.
+bool LockLog(teskalo::LogLock& lock, const std::string& logName) {
+    if (lock.Acquire(".", logName)) return true;
+    if (lock.Error() != 0) {
+        std::fprintf(stderr, "teskalo: cannot open the lock file %s: %s\n", lock.FileName().c_str(),
+                     std::strerror(lock.Error()));
+    } else if (lock.Holder() > 0) {
+        std::fprintf(stderr,
+                     "teskalo: the log %s is in use by another teskalo, process %d (its lock "
+                     "file is %s)\n",
+                     logName.c_str(), static_cast<int>(lock.Holder()), lock.FileName().c_str());
+    } else {
+        std::fprintf(stderr,
+                     "teskalo: the log %s is in use by another teskalo (its lock file is %s)\n",
+                     logName.c_str(), lock.FileName().c_str());
+    }
+    return false;
 }
 
 // The same checks as a name typed at the prompt. The whole argument is checked
@@ -69,6 +151,8 @@ int Run(const std::optional<std::string>& logName) {
     ctx.Registers = &portRegisters;
     ctx.Tone = &speaker;
     ctx.Ports.Slots = teskalo::DiscoverPorts(teskalo::SystemPortEnvironment());
+    // Esc while the terminal is too small to show the screen.
+    keyboard.SetStopHook([&ctx] { teskalo::AbortSending(ctx); });
 
     terminal.Start();
     try {
@@ -96,25 +180,37 @@ int Run(const std::optional<std::string>& logName) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Messages and the version in the terminal's character set.
+    std::setlocale(LC_CTYPE, "");
+    const CommandLine line = ParseCommandLine(argc, argv);
+    switch (line.What) {
+        case CommandLine::Action::Help:
+            PrintUsage(stdout);
+            return 0;
+        case CommandLine::Action::Version:
+            std::printf("teskalo %s\n", teskalo::LocaleText(teskalo::kVersionUnicode).c_str());
+            return 0;
+        case CommandLine::Action::Refuse:
+            std::fprintf(stderr, "teskalo: %s\n", line.Complaint.c_str());
+            PrintUsage(stderr);
+            return kExitUsage;
+        case CommandLine::Action::Run:
+            break;
+    }
     std::optional<std::string> logName;
-    if (argc > 1) {
-        std::string arg = argv[1];
-        if (arg == "--help" || arg == "-h") {
-            PrintUsage();
-            return 0;
-        }
-        if (arg == "--version") {
-            std::printf("teskalo %s\n", teskalo::kVersionUtf8);
-            return 0;
-        }
-        logName = CheckedLogName(arg);
+    if (line.LogName) {
+        logName = CheckedLogName(*line.LogName);
         if (!logName) {
             std::fprintf(stderr,
                          "teskalo: refused log name '%s': use letters and digits only, no path "
                          "and none of ( ) * + , . / : ; < = > ? [ \\ ]\n",
-                         arg.c_str());
-            return 2;
+                         teskalo::PrintableArgument(*line.LogName).c_str());
+            return kExitBadLogName;
         }
     }
+    if (!RequireTerminal()) return kExitNoTerminal;
+    // Held until the program ends. A name typed at the prompt is not locked here.
+    teskalo::LogLock lock;
+    if (logName && !LockLog(lock, *logName)) return kExitLogInUse;
     return Run(logName);
 }

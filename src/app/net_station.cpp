@@ -79,14 +79,14 @@ void OpenNetLink(Context& ctx) {
     std::vector<NetContact> cached;
     for (const auto& [key, c] : net.Link->OtherContacts()) cached.push_back(c);
     TakeContacts(net, cached);
-    ctx.Keys.SetWaitHook([&ctx] { PollNetLink(ctx); });
+    ctx.Keys.SetKeyWaitHook([&ctx] { PollNetLink(ctx); });
     net.HeaderDue = true;
     DrawWhatIsDue(ctx);
 }
 
 void CloseNetLink(Context& ctx) {
     if (!ctx.Net.Link) return;
-    ctx.Keys.SetWaitHook(nullptr);
+    ctx.Keys.SetKeyWaitHook(nullptr);
     ctx.Net.Link.reset();
 }
 

@@ -76,7 +76,7 @@ LineResult ParseLine(std::string_view line) {
     for (std::string_view word : Words(line)) {
         const size_t eq = word.find('=');
         if (eq == std::string_view::npos || eq == 0)
-            return Damaged("\"" + std::string(word) + "\" is not name=value");
+            return Damaged(std::string("\"").append(word) + "\" is not name=value");
         const std::string key(word.substr(0, eq));
         const std::string_view value = word.substr(eq + 1);
         if (!seen.insert(key).second) return Damaged(key + " given twice");

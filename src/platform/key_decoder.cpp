@@ -112,6 +112,16 @@ void AddConsoleForms(std::vector<KeySequence>& out) {
         out.push_back({"\x1b[" + std::to_string(kLinuxShiftF[i]) + "~", WithModifier(kFn1 + i, 2)});
 }
 
+// The keypad in application mode (DECKPAM, which the keypad-transmit string of
+// most terminal descriptions switches on): SS3 and a letter, whatever the
+// terminal description says. Enter is M (CR), "=" is X.
+void AddKeypadForms(std::vector<KeySequence>& out) {
+    static constexpr std::string_view kFinals = "jklmnopqrstuvwxyMX";
+    static constexpr std::string_view kChars = "*+,-./0123456789\r=";
+    for (size_t i = 0; i < kFinals.size(); ++i)
+        out.push_back({std::string("\x1bO") + kFinals[i], Char(static_cast<uint8_t>(kChars[i]))});
+}
+
 void AddOtherForms(std::vector<KeySequence>& out) {
     out.push_back({"\x1b[Z", Ext(0x0F)});                     // Shift-Tab
     out.push_back({"\x1b[27;5;13~", Char(key::kCtrlEnter)});  // xterm modifyOtherKeys
@@ -124,6 +134,7 @@ std::vector<KeySequence> BuildSequences() {
     AddTildeForms(out);
     // The console's Shift-F numbers (25-34) are none of the xterm forms above.
     AddConsoleForms(out);
+    AddKeypadForms(out);
     AddOtherForms(out);
     return out;
 }
@@ -213,15 +224,6 @@ std::optional<PcKey> DecodeExtendedName(std::string_view name) {
     return WithModifier(it->second, m);
 }
 
-bool IsPlainFunctionKey(PcKey k) {
-    return k.Extended && k.Code >= key::kF1 && k.Code <= key::kF10;
-}
-
-KeyEvent KeyOf(std::optional<PcKey> k) {
-    if (!k) return {};
-    return {KeyEvent::Kind::Key, *k};
-}
-
 }  // namespace
 
 const std::vector<KeySequence>& KnownKeySequences() {
@@ -256,97 +258,19 @@ std::optional<PcKey> DecodeKeyName(std::string_view name) {
 }
 
 std::optional<PcKey> DecodeChar(char32_t ch) {
+    constexpr char32_t kNoBreakSpace = 0xA0;
     if (ch == 0) return Ext(0x03);  // Ctrl-@: a bare 0 would announce an extended key
+    if (ch == kStopKeyByte) return Char(key::kEsc);
     if (ch == 127 || ch == key::kBackspace) return Char(key::kBackspace);
     if (ch < 127) return Char(static_cast<uint8_t>(ch));
-    if (ch >= 0xA0 && ch <= 0xFF) {
-        if (std::optional<PcKey> alt = AltOf(ch & 0x7F)) return alt;
-    }
+    if (ch == kNoBreakSpace) return std::nullopt;
     if (std::optional<uint8_t> code = UnicodeToCp437(ch)) return Char(*code);
     return std::nullopt;
 }
 
-KeyEvent KeyReader::Read(int timeoutMs) {
-    for (bool first = true;; first = false) {
-        TermInput input;
-        if (pushedBack_) {
-            input = std::move(*pushedBack_);
-            pushedBack_.reset();
-        } else {
-            input = source_.Next(first ? timeoutMs : 0);
-        }
-        if (input.Type == TermInput::Kind::None) return {};
-        // Inputs that are no PC key are dropped; look on for one already waiting.
-        KeyEvent event = Decode(input);
-        if (event.Type != KeyEvent::Kind::None) return event;
-    }
-}
-
-KeyEvent KeyReader::Decode(const TermInput& input) {
-    switch (input.Type) {
-        case TermInput::Kind::Char:
-            if (input.Char == key::kEsc) return AfterEsc();
-            return KeyOf(DecodeChar(input.Char));
-        case TermInput::Kind::KeyName:
-            if (input.Text == "KEY_RESIZE") return {KeyEvent::Kind::Resize, {}};
-            return KeyOf(DecodeKeyName(input.Text));
-        case TermInput::Kind::Sequence:
-            return KeyOf(DecodeSequence(input.Text));
-        case TermInput::Kind::None:
-            break;
-    }
-    return {};
-}
-
-KeyEvent KeyReader::AfterEsc() {
-    TermInput next = source_.Next(kAltPrefixWaitMs);
-    const KeyEvent esc{KeyEvent::Kind::Key, Char(key::kEsc)};
-    switch (next.Type) {
-        case TermInput::Kind::None:
-            return esc;
-        case TermInput::Kind::Char:
-            if (next.Char == '[' || next.Char == 'O')
-                return ReadSequence(std::string("\x1b") + static_cast<char>(next.Char));
-            if (next.Char == key::kEsc) {
-                pushedBack_ = next;
-                return esc;
-            }
-            // An unknown Alt combination does nothing, as on the PC.
-            if (next.Char >= 128) return {};
-            return KeyOf(AltOf(next.Char));
-        case TermInput::Kind::KeyName:
-        case TermInput::Kind::Sequence: {
-            KeyEvent key = Decode(next);
-            if (key.Type == KeyEvent::Kind::Resize) {
-                pushedBack_ = next;
-                return esc;
-            }
-            // Some terminals send Alt-F1 as Esc + F1; other Alt-prefixed keys do nothing.
-            if (key.Type == KeyEvent::Kind::Key && IsPlainFunctionKey(key.Key))
-                return {KeyEvent::Kind::Key,
-                        Ext(static_cast<uint8_t>(key.Key.Code - key::kF1 + key::kAltF1))};
-            return {};
-        }
-    }
-    return esc;
-}
-
-KeyEvent KeyReader::ReadSequence(std::string bytes) {
-    const bool csi = bytes[1] == '[';
-    constexpr size_t kMaxLength = 16;
-    while (bytes.size() < kMaxLength) {
-        TermInput next = source_.Next(kSequenceByteWaitMs);
-        if (next.Type != TermInput::Kind::Char || next.Char < 0x20 || next.Char > 0x7E) {
-            if (next.Type != TermInput::Kind::None) pushedBack_ = std::move(next);
-            break;
-        }
-        char c = static_cast<char>(next.Char);
-        bytes += c;
-        // The Linux console's F1-F5 are "\e[[A" .. "\e[[E": the second "[" is no final byte.
-        if (csi && bytes.size() == 3 && c == '[') continue;
-        if (c >= 0x40 && c <= 0x7E) break;
-    }
-    return KeyOf(DecodeSequence(bytes));
+std::optional<PcKey> DecodeMeta(char32_t ch) {
+    if (ch < 0xA0 || ch > 0xFF) return std::nullopt;
+    return AltOf(ch & 0x7F);
 }
 
 }  // namespace teskalo

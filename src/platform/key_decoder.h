@@ -1,9 +1,9 @@
 #pragma once
-// Turns what the terminal library delivers into PC keys: the byte sequences of
-// the common terminals (xterm/VTE CSI forms with modifiers, Konsole's SS3 forms,
-// the Linux console's function keys), the library's key names, single
-// characters, and an Esc prefix as Alt. Pure logic without a terminal, so the
-// tables and the Esc-versus-Alt timing can be tested on their own.
+// The tables that turn terminal input into PC keys: the byte sequences of the
+// common terminals (xterm/VTE CSI forms with modifiers, Konsole's SS3 forms,
+// the keypad's application mode, the Linux console's function keys), the
+// terminal library's key names, single characters, and an Esc prefix as Alt.
+// Pure lookups; key_reader.h reads the bytes and their timing.
 
 #include <optional>
 #include <string>
@@ -14,19 +14,13 @@
 
 namespace teskalo {
 
-// How long after an Esc the next character still makes it an Alt key.
-inline constexpr int kAltPrefixWaitMs = 25;
-// How long to wait for the next byte inside an escape sequence.
-inline constexpr int kSequenceByteWaitMs = 10;
-
 // A terminal sequence and the PC key it stands for.
 struct KeySequence {
     std::string Bytes;
     PcKey Key;
 };
 
-// Every multi-byte sequence the decoder knows (not the Esc + character Alt
-// forms), for registering with the terminal library at start-up.
+// Every multi-byte sequence the decoder knows (not the Esc + character Alt forms).
 const std::vector<KeySequence>& KnownKeySequences();
 
 // The PC key of a whole byte sequence: one of KnownKeySequences, or Esc + a
@@ -38,57 +32,27 @@ std::optional<PcKey> DecodeSequence(std::string_view bytes);
 // (extended names with the xterm modifier digit), "KEY_BACKSPACE" ...
 std::optional<PcKey> DecodeKeyName(std::string_view name);
 
+// The byte of the second stop key, Ctrl-G: one plain byte that no terminal,
+// multiplexer or tty layer holds back or takes for itself, and no key of the
+// PC keyboard the program uses. It decodes as Esc, so it stops the sending
+// (and cancels) wherever Esc does, also inside tmux or screen, where a bare
+// Esc followed quickly by a letter arrives as one Alt key.
+inline constexpr uint8_t kStopKeyByte = 0x07;
+
 // The PC key of a single character: control codes as they are (127 and 8 as
-// Backspace 8; 0 as the PC's Ctrl-@, extended 03h), ASCII as itself, the 8-bit
-// meta characters U+00A0..U+00FF whose low seven bits are a letter or digit
-// as Alt keys (xterm's default Alt), any other character with a CP437 glyph as
-// that code. Nothing for characters the PC cannot type.
+// Backspace 8; 0 as the PC's Ctrl-@, extended 03h; the stop key as Esc), ASCII
+// as itself, any other character with a CP437 glyph as that code. Nothing for
+// characters the PC cannot type, and nothing for the no-break space (its code
+// 255 is the keyer's end mark). Never an Alt key: a letter of a keyboard layout
+// must not act as a command.
 std::optional<PcKey> DecodeChar(char32_t ch);
+
+// The Alt key of an 8-bit Meta character (xterm's Alt without metaSendsEscape:
+// the character's code with bit 7 set): A0h..FFh whose low seven bits are a
+// letter, digit, "-" or "="; nothing for the rest.
+std::optional<PcKey> DecodeMeta(char32_t ch);
 
 // The PC key for function key `n` of the terminal library's numbering.
 std::optional<PcKey> DecodeFunctionKey(int n);
-
-// One unit of input from the terminal library.
-struct TermInput {
-    enum class Kind { None, Char, KeyName, Sequence };
-    Kind Type = Kind::None;  // None: nothing arrived within the timeout
-    char32_t Char = 0;       // Kind::Char
-    std::string Text;        // Kind::KeyName: the name; Kind::Sequence: the bytes
-};
-
-class TermInputSource {
-  public:
-    virtual ~TermInputSource() = default;
-    // The next input, waiting at most timeoutMs (0: do not wait; negative: forever).
-    virtual TermInput Next(int timeoutMs) = 0;
-};
-
-// What a read produced.
-struct KeyEvent {
-    enum class Kind { None, Key, Resize };
-    Kind Type = Kind::None;
-    PcKey Key;
-};
-
-// Reads keys from a source: an Esc followed within kAltPrefixWaitMs by a
-// character is an Alt key, by "[" or "O" the start of a sequence that is read
-// whole and decoded (unknown sequences are dropped whole, so their bytes never
-// arrive as typed characters); an Esc alone is Esc.
-class KeyReader {
-  public:
-    explicit KeyReader(TermInputSource& source) : source_(source) {}
-
-    // The next key, waiting at most timeoutMs for its first input. None when
-    // nothing arrived, or only inputs that are no PC key.
-    KeyEvent Read(int timeoutMs);
-
-  private:
-    KeyEvent Decode(const TermInput& input);
-    KeyEvent AfterEsc();
-    KeyEvent ReadSequence(std::string bytes);
-
-    TermInputSource& source_;
-    std::optional<TermInput> pushedBack_;
-};
 
 }  // namespace teskalo

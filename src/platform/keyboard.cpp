@@ -31,15 +31,15 @@ void Keyboard::FlushKeys() {
 }
 
 void Keyboard::WhileWaiting() {
-    if (!waitHook_ || inWaitHook_) return;
-    inWaitHook_ = true;
+    if (!keyWaitHook_ || inKeyWaitHook_) return;
+    inKeyWaitHook_ = true;
     try {
-        waitHook_();
+        keyWaitHook_();
     } catch (...) {
-        inWaitHook_ = false;
+        inKeyWaitHook_ = false;
         throw;
     }
-    inWaitHook_ = false;
+    inKeyWaitHook_ = false;
 }
 
 }  // namespace teskalo

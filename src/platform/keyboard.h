@@ -41,7 +41,7 @@ class Keyboard {
     // Work the main loop does while it waits for a key (the network link):
     // called before each wait and, on the terminal, at least every 100 ms
     // until the key comes. Never called again from within itself.
-    void SetWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
+    void SetKeyWaitHook(std::function<void()> hook) { keyWaitHook_ = std::move(hook); }
 
   protected:
     // The keyboard's own waits call this.
@@ -53,8 +53,8 @@ class Keyboard {
 
   private:
     std::optional<uint8_t> pendingScan_;
-    std::function<void()> waitHook_;
-    bool inWaitHook_ = false;
+    std::function<void()> keyWaitHook_;
+    bool inKeyWaitHook_ = false;
 };
 
 }  // namespace teskalo

@@ -6,19 +6,25 @@
 #endif
 #include <curses.h>
 #include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
-#include "platform/cp437.h"
 #include "platform/key_decoder.h"
+#include "platform/key_reader.h"
+#include "platform/terminal_glyphs.h"
+#include "platform/terminal_output.h"
 
 namespace teskalo {
 namespace {
@@ -33,12 +39,21 @@ void OnSignal(int signal) {
 
 constexpr std::array<int, 3> kExitSignals{SIGTERM, SIGHUP, SIGINT};
 
-// Key codes handed to define_key for our own sequences: far above the codes the
-// library gives its own extended keys (a few hundred above KEY_MAX).
-constexpr int kOwnKeyBase = 0x2000;
+// Set on SIGWINCH. Our own handler rather than the library's: the library
+// would look at the new size in the middle of an update, when its descriptor
+// points at the capture file (terminal_output.h).
+volatile std::sig_atomic_t gResized = 0;
+
+void OnResizeSignal(int) {
+    gResized = 1;
+}
 
 constexpr int kRefreshIntervalMs = 100;
-constexpr int kEscDelayMs = 25;
+// The last output at the end of the run gets this long to reach the terminal.
+constexpr std::chrono::milliseconds kFinalDrain{500};
+// Key codes of the library are searched up to here (its extended keys are
+// numbered from KEY_MAX on, a few hundred of them).
+constexpr int kLastLibraryKeyCode = KEY_MAX + 1024;
 
 // PC colour order (black, blue, green, cyan, red, magenta, brown, light grey)
 // to the ANSI order of the terminal's first eight colours.
@@ -62,12 +77,39 @@ bool LocaleIsUtf8() {
 }
 
 // Only the character type is taken from the environment: number formatting
-// elsewhere in the program must not follow the user's locale.
-void SelectUtf8Locale() {
+// elsewhere in the program must not follow the user's locale. The terminal
+// is taken to be in the locale's character set: an 8-bit terminal under
+// LANG=C or an ISO 8859 locale reads UTF-8 bytes as C1 controls.
+void SelectLocale() {
     std::setlocale(LC_CTYPE, "");
-    if (LocaleIsUtf8()) return;
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") && LocaleIsUtf8()) return;
-    std::setlocale(LC_CTYPE, "en_US.UTF-8");
+}
+
+bool Meta8Wanted() {
+    const char* value = std::getenv("TESKALO_META8");
+    return value && std::strcmp(value, "1") == 0;
+}
+
+// The locale has the character, and writing it sends no control.
+bool LocaleShows(char32_t ch) {
+    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return false;
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    return std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state) != static_cast<size_t>(-1);
+}
+
+// The characters of a single-byte locale's bytes.
+TermCharset LocaleCharset() {
+    TermCharset charset;
+    charset.Utf8 = LocaleIsUtf8();
+    charset.Meta8 = Meta8Wanted();
+    if (charset.Utf8) return charset;
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        wchar_t ch = 0;
+        std::mbstate_t state{};
+        if (std::mbrtowc(&ch, &byte, 1, &state) == 1) charset.Bytes[b] = static_cast<char32_t>(ch);
+    }
+    return charset;
 }
 
 }  // namespace
@@ -80,6 +122,8 @@ struct Terminal::Impl : TermInputSource {
     SCREEN* term = nullptr;
     bool started = false;
     ColourMode colourMode = ColourMode::Mono;
+    TerminalOutput output;
+    GlyphTable glyphs = UnicodeGlyphs();
 
     // What the terminal shows now, to send only the changes.
     std::array<Cell, kScreenColumns * kScreenRows> shown{};
@@ -95,17 +139,21 @@ struct Terminal::Impl : TermInputSource {
 
     const char* setCursorStyle = nullptr;  // DECSCUSR, when the terminal has it
     const char* resetCursorStyle = nullptr;
+    std::string cursorStyleToSend;  // after the update it belongs to
 
-    std::vector<std::string> ownSequences;  // index: key code - kOwnKeyBase
     KeyReader reader{*this};
     std::array<struct sigaction, kExitSignals.size()> savedActions{};
+    struct sigaction savedResizeAction {};
 
     void Open();
     void SetUpInput();
+    void TakeOverKeyDecoding();
+    void SetUpCharset();
     void SetUpColours();
     void SetUpCursorStyle();
     void InstallSignals();
     void RestoreSignals();
+    void InstallResizeSignal();
     void Close();
 
     CellLook LookOf(uint8_t attr) const;
@@ -117,6 +165,7 @@ struct Terminal::Impl : TermInputSource {
     bool UpdateSize();
     void ShowEnlargeMessage();
     void Refresh();
+    void Update(const std::function<void()>& draw);
     void OnResize();
 
     int earlyFailures = 0;
@@ -127,15 +176,23 @@ struct Terminal::Impl : TermInputSource {
 // ---- start and stop ----
 
 void Terminal::Impl::Open() {
-    SelectUtf8Locale();
-    term = newterm(nullptr, stdout, stdin);
-    if (!term) throw std::runtime_error("cannot use this terminal (is TERM set?)");
+    SelectLocale();
+    FILE* out = output.Open(STDOUT_FILENO);
+    if (!out) throw std::runtime_error("cannot write to the terminal");
+    sigaction(SIGWINCH, nullptr, &savedResizeAction);
+    term = newterm(nullptr, out, stdin);
+    if (!term) {
+        output.Close();
+        throw std::runtime_error("cannot use this terminal (is TERM set?)");
+    }
     set_term(term);
     started = true;
     SetUpInput();
+    SetUpCharset();
     SetUpColours();
     SetUpCursorStyle();
     InstallSignals();
+    InstallResizeSignal();
     fullRedraw = true;
     shapeKnown = false;
     UpdateSize();
@@ -147,17 +204,38 @@ void Terminal::Impl::SetUpInput() {
     noecho();
     // Without nonl Enter would arrive as 10, the code of Ctrl-Enter.
     nonl();
+    // The keypad-transmit mode stays the library's to switch (also after a
+    // stop and resume), but the bytes are decoded by our own reader.
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     intrflush(stdscr, FALSE);
     scrollok(stdscr, FALSE);
-    set_escdelay(kEscDelayMs);
-    // Register every known sequence, so the keys decode whatever TERM says.
-    ownSequences.clear();
-    for (const KeySequence& s : KnownKeySequences()) {
-        define_key(s.Bytes.c_str(), kOwnKeyBase + static_cast<int>(ownSequences.size()));
-        ownSequences.push_back(s.Bytes);
+    // The reader tells Esc from Alt by its own wait.
+    set_escdelay(0);
+    TakeOverKeyDecoding();
+}
+
+// The keys the terminal's description names go to our reader, and the
+// library's own decoding of them is switched off: it would deliver the keys
+// it knows and leave the rest as loose bytes.
+void Terminal::Impl::TakeOverKeyDecoding() {
+    for (int code = KEY_MIN; code <= kLastLibraryKeyCode; ++code) {
+        const char* name = keyname(code);
+        std::optional<PcKey> key = name ? DecodeKeyName(name) : std::nullopt;
+        for (int count = 0;; ++count) {
+            char* bytes = keybound(code, count);
+            if (!bytes) break;
+            if (key) reader.AddSequence(bytes, *key);
+            std::free(bytes);
+        }
+        keyok(code, FALSE);  // every binding of the code
     }
+}
+
+void Terminal::Impl::SetUpCharset() {
+    const TermCharset charset = LocaleCharset();
+    reader.SetCharset(charset);
+    glyphs = charset.Utf8 ? UnicodeGlyphs() : LocaleGlyphs(LocaleShows);
 }
 
 void Terminal::Impl::SetUpColours() {
@@ -208,14 +286,27 @@ void Terminal::Impl::RestoreSignals() {
         sigaction(kExitSignals[i], &savedActions[i], nullptr);
 }
 
+void Terminal::Impl::InstallResizeSignal() {
+    gResized = 0;
+    struct sigaction action {};
+    action.sa_handler = OnResizeSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // a waiting read returns at once
+    sigaction(SIGWINCH, &action, nullptr);
+}
+
 void Terminal::Impl::Close() {
     if (!started) return;
     started = false;
-    if (resetCursorStyle) putp(resetCursorStyle);
-    curs_set(1);
+    if (resetCursorStyle) output.Queue(resetCursorStyle);
+    output.Capture([] { curs_set(1); });
+    // A held terminal must not keep the program from ending.
+    output.Drain(kFinalDrain);
     endwin();
     delscreen(term);
     term = nullptr;
+    output.Close();
+    sigaction(SIGWINCH, &savedResizeAction, nullptr);
     RestoreSignals();
 }
 
@@ -259,10 +350,15 @@ CellLook Terminal::Impl::LookOf(uint8_t attr) const {
 
 void Terminal::Impl::DrawCell(int col, int row, Cell cell) {
     CellLook look = LookOf(cell.Attr);
-    wchar_t text[2] = {static_cast<wchar_t>(look.Blank ? U' ' : Cp437ToUnicode(cell.Char)), 0};
+    const Glyph& glyph = glyphs[cell.Char];
+    // The bottom-right cell reports an error (the cursor cannot advance) but is drawn.
+    if (!look.Blank && glyph.Type == Glyph::Kind::LineDrawing) {
+        mvwaddch(stdscr, row, col, NCURSES_ACS(glyph.Acs) | look.Attrs | COLOR_PAIR(look.Pair));
+        return;
+    }
+    wchar_t text[2] = {static_cast<wchar_t>(look.Blank ? U' ' : glyph.Char), 0};
     cchar_t cc;
     setcchar(&cc, text, look.Attrs, look.Pair, nullptr);
-    // The bottom-right cell reports an error (the cursor cannot advance) but is drawn.
     mvwadd_wch(stdscr, row, col, &cc);
 }
 
@@ -292,8 +388,9 @@ void Terminal::Impl::ApplyCursorShape(CursorShape shape) {
     }
     if (setCursorStyle) {
         // DECSCUSR 3: blinking underline, 1: blinking block, as the PC cursor blinks.
+        // Sent by us after the update: the library would keep it until it ends.
         curs_set(1);
-        putp(tiparm(setCursorStyle, shape == CursorShape::Block ? 1 : 3));
+        cursorStyleToSend = tiparm(setCursorStyle, shape == CursorShape::Block ? 1 : 3);
     } else {
         curs_set(shape == CursorShape::Block ? 2 : 1);
     }
@@ -326,21 +423,42 @@ void Terminal::Impl::ShowEnlargeMessage() {
     const std::string lines[] = {
         "Please enlarge the terminal to at least 80 x 25",
         "(now " + std::to_string(width) + " x " + std::to_string(height) + ")"};
-    werase(stdscr);
-    clearok(curscr, TRUE);
-    int row = 0;
-    // Wrapped by hand so a very narrow terminal still shows all of it.
-    for (const std::string& text : lines)
-        for (size_t pos = 0; pos < text.size() && row < height && width > 0; pos += width)
-            mvwaddnstr(stdscr, row++, 0, text.c_str() + pos, width);
-    curs_set(0);
     shapeKnown = false;
-    wnoutrefresh(stdscr);
-    doupdate();
+    Update([&] {
+        werase(stdscr);
+        clearok(curscr, TRUE);
+        int row = 0;
+        // Wrapped by hand so a very narrow terminal still shows all of it.
+        for (const std::string& text : lines)
+            for (size_t pos = 0; pos < text.size() && row < height && width > 0; pos += width)
+                mvwaddnstr(stdscr, row++, 0, text.c_str() + pos, width);
+        curs_set(0);
+    });
+}
+
+// One update of the terminal: drawn into the library's screen, written to the
+// capture file, offered to the terminal without waiting.
+void Terminal::Impl::Update(const std::function<void()>& draw) {
+    // After a stop the first update restores the terminal's modes: that must
+    // reach the terminal itself, not the capture file.
+    if (isendwin()) reset_prog_mode();
+    output.Capture([&] {
+        draw();
+        wnoutrefresh(stdscr);
+        doupdate();
+    });
+    if (!cursorStyleToSend.empty()) {
+        output.Queue(cursorStyleToSend);
+        cursorStyleToSend.clear();
+    }
+    output.Pump();
 }
 
 void Terminal::Impl::Refresh() {
     if (!started) return;
+    // The terminal has not taken the last update: the changes wait, and are
+    // sent together once it has.
+    if (!output.Pump()) return;
     UpdateSize();
     if (tooSmall) {
         ShowEnlargeMessage();
@@ -354,15 +472,24 @@ void Terminal::Impl::Refresh() {
     if (!fullRedraw && generation == shownGeneration && col == shownColumn && row == shownRow &&
         shapeKnown && shape == shownShape)
         return;
-    DrawChanges();
+    Update([&] {
+        DrawChanges();
+        ShowCursor(col, row, shape);
+    });
     shownGeneration = generation;
-    ShowCursor(col, row, shape);
-    wnoutrefresh(stdscr);
-    doupdate();
 }
 
 void Terminal::Impl::OnResize() {
-    // The library has already resized its windows; all that was shown is gone.
+    // Only a real change: the library announces every resize it is told of
+    // with a resize key of its own, which would bring us back here.
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+        is_term_resized(size.ws_row, size.ws_col))
+        resizeterm(size.ws_row, size.ws_col);
+    // Resized windows count as changed, and the library would redraw them
+    // itself, straight to the terminal, on the next read: hand them over.
+    wnoutrefresh(stdscr);
+    // All that was shown is gone.
     UpdateSize();
     fullRedraw = true;
     messageShown = false;
@@ -382,34 +509,29 @@ void Terminal::Impl::NoteFailedRead(int timeoutMs, std::chrono::steady_clock::du
     if (++earlyFailures >= kFailuresMeaningHangUp && gPendingSignal == 0) gPendingSignal = SIGHUP;
 }
 
+// One byte as the terminal sent it (the library decodes nothing), or a resize.
 TermInput Terminal::Impl::Next(int timeoutMs) {
     if (!started) return {};
+    const TermInput resized{TermInput::Kind::Resize, 0};
+    if (gResized) {
+        gResized = 0;
+        return resized;
+    }
     wtimeout(stdscr, timeoutMs < 0 ? -1 : timeoutMs);
-    wint_t ch = 0;
     auto begin = std::chrono::steady_clock::now();
-    int result = wget_wch(stdscr, &ch);
-    TermInput input;
+    const int result = wgetch(stdscr);
     if (result == ERR) {
+        if (gResized) {
+            gResized = 0;
+            return resized;
+        }
         NoteFailedRead(timeoutMs, std::chrono::steady_clock::now() - begin);
-        return input;
+        return {};
     }
     earlyFailures = 0;
-    if (result == KEY_CODE_YES) {
-        int code = static_cast<int>(ch);
-        int own = code - kOwnKeyBase;
-        if (own >= 0 && own < static_cast<int>(ownSequences.size())) {
-            input.Type = TermInput::Kind::Sequence;
-            input.Text = ownSequences[own];
-        } else {
-            const char* name = keyname(code);
-            input.Type = TermInput::Kind::KeyName;
-            input.Text = name ? name : "";
-        }
-        return input;
-    }
-    input.Type = TermInput::Kind::Char;
-    input.Char = static_cast<char32_t>(ch);
-    return input;
+    if (result == KEY_RESIZE) return resized;
+    if (result < 0 || result > 0xFF) return {};
+    return {TermInput::Kind::Byte, static_cast<uint8_t>(result)};
 }
 
 // ---- Terminal ----
@@ -441,6 +563,10 @@ bool Terminal::TooSmall() const {
     return impl_->started && impl_->tooSmall;
 }
 
+std::chrono::milliseconds Terminal::OutputStalledFor() const {
+    return impl_->output.StalledFor();
+}
+
 int Terminal::PendingSignal() {
     return gPendingSignal;
 }
@@ -455,51 +581,40 @@ void ThrowOnSignal() {
 
 }  // namespace
 
-std::optional<PcKey> TerminalKeyboard::ReadOnce(int timeoutMs) {
+bool TerminalKeyboard::ReadOnce(int timeoutMs) {
     if (!terminal_.Started()) throw std::logic_error("keyboard read before Terminal::Start");
     KeyEvent event = terminal_.impl_->reader.Read(timeoutMs);
     if (event.Type == KeyEvent::Kind::Resize) {
         terminal_.impl_->OnResize();
         terminal_.Refresh();
-        return std::nullopt;
+        return true;
     }
+    if (event.Type != KeyEvent::Kind::Key) return false;
     // While the terminal is too small the operator cannot see what a key would do.
-    if (event.Type != KeyEvent::Kind::Key || terminal_.TooSmall()) return std::nullopt;
-    return event.Key;
+    typeAhead_.Add(event.Key, terminal_.TooSmall());
+    return true;
 }
 
 PcKey TerminalKeyboard::WaitKey() {
     for (;;) {
         ThrowOnSignal();
-        if (lookahead_) {
-            PcKey key = *lookahead_;
-            lookahead_.reset();
-            return key;
-        }
+        if (std::optional<PcKey> key = typeAhead_.Take(terminal_.TooSmall())) return *key;
         WhileWaiting();
         terminal_.Refresh();
-        if (std::optional<PcKey> key = ReadOnce(kRefreshIntervalMs)) return *key;
+        if (waitHook_) waitHook_(terminal_.OutputStalledFor());
+        ReadOnce(kRefreshIntervalMs);
     }
 }
 
 bool TerminalKeyboard::Poll() {
     ThrowOnSignal();
-    if (lookahead_) return true;
+    if (typeAhead_.Ready(terminal_.TooSmall())) return true;
     terminal_.Refresh();
     if (!terminal_.Started()) return false;
     // Resizes and dropped inputs are consumed; stop at the first key or when nothing waits.
-    for (;;) {
-        KeyEvent event = terminal_.impl_->reader.Read(0);
-        if (event.Type == KeyEvent::Kind::None) return false;
-        if (event.Type == KeyEvent::Kind::Resize) {
-            terminal_.impl_->OnResize();
-            terminal_.Refresh();
-            continue;
-        }
-        if (terminal_.TooSmall()) continue;
-        lookahead_ = event.Key;
-        return true;
-    }
+    while (ReadOnce(0))
+        if (typeAhead_.Ready(terminal_.TooSmall())) return true;
+    return false;
 }
 
 }  // namespace teskalo

@@ -4,11 +4,14 @@
 // and reads the keyboard from it. The only code that talks to the terminal
 // library; nothing of it shows in this header.
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/screen_array.h"
+#include "platform/type_ahead.h"
 
 namespace teskalo {
 
@@ -27,10 +30,13 @@ class Terminal {
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
-    // Takes over the terminal: UTF-8 locale, raw keyboard without echo, key
-    // sequences of the common terminals, colours; installs the SIGTERM, SIGHUP
-    // and SIGINT handlers. Throws std::runtime_error when there is no usable
-    // terminal. Does nothing when already started.
+    // Takes over the terminal: the locale's character set (UTF-8, or a
+    // single-byte set with the terminal's line drawing), raw keyboard without
+    // echo, key sequences of the common terminals, colours; installs the
+    // SIGTERM, SIGHUP and SIGINT handlers. TESKALO_META8=1 in the environment
+    // makes bit 7 of a typed character Alt (xterm's 8-bit Meta). Throws
+    // std::runtime_error when there is no usable terminal. Does nothing when
+    // already started.
     void Start();
     // Gives the terminal back as it was and restores the signal handlers.
     // Idempotent; safe when Start was never called.
@@ -39,12 +45,16 @@ class Terminal {
 
     // Brings the terminal up to date: the cells changed since the last refresh,
     // the cursor and its shape. Cheap when nothing changed. While the terminal
-    // is smaller than 80 x 25 it shows a request to enlarge it instead. Main
-    // thread only (the tick thread writes the screen array, never the terminal);
-    // does nothing before Start.
+    // is smaller than 80 x 25 it shows a request to enlarge it instead. Never
+    // waits for the terminal: while it has not taken the last update, this
+    // only offers it the rest. Main thread only (the tick thread writes the
+    // screen array, never the terminal); does nothing before Start.
     void Refresh();
     // True while the terminal is too small to show the screen.
     bool TooSmall() const;
+    // How long the terminal has taken none of the output waiting for it (0
+    // when it keeps up): a frozen link or a held terminal.
+    std::chrono::milliseconds OutputStalledFor() const;
 
     // The signal that arrived since Start (0: none).
     static int PendingSignal();
@@ -57,25 +67,36 @@ class Terminal {
 
 // The keyboard read from the terminal. Keeps the display fresh while waiting:
 // WaitKey refreshes before it waits and at least every 100 ms while it waits
-// (so the clock written by the tick thread shows), running the wait hook
-// before each refresh. Keys typed while the terminal is too small are
-// dropped. Both throw SignalExit after a signal, or when the terminal has gone
-// away (end of input), as for SIGHUP. WaitKey needs a started terminal
-// (std::logic_error otherwise); Poll then reports no key.
+// (so the clock written by the tick thread shows), running the key-wait hook
+// before each refresh. Keys typed while the terminal is too small are kept and
+// delivered once it is large enough again; Esc (and the stop key) then goes to
+// the stop hook at once. Both throw SignalExit after a signal, or when the
+// terminal has gone away (end of input), as for SIGHUP. WaitKey needs a
+// started terminal (std::logic_error otherwise); Poll then reports no key.
 class TerminalKeyboard : public Keyboard {
   public:
     explicit TerminalKeyboard(Terminal& terminal) : terminal_(terminal) {}
+
+    // What Esc must do while the screen cannot be shown: stop the sending.
+    void SetStopHook(std::function<void()> hook) { typeAhead_.SetStopHook(std::move(hook)); }
+    // Called about every 100 ms while WaitKey waits, with how long the
+    // terminal has taken no output (Terminal::OutputStalledFor).
+    void SetWaitHook(std::function<void(std::chrono::milliseconds)> hook) {
+        waitHook_ = std::move(hook);
+    }
 
   protected:
     PcKey WaitKey() override;
     bool Poll() override;
 
   private:
-    // Reads one input within timeoutMs; handles a resize; the key, if any.
-    std::optional<PcKey> ReadOnce(int timeoutMs);
+    // Reads one input within timeoutMs; handles a resize; keeps the key, if
+    // any. False when nothing arrived.
+    bool ReadOnce(int timeoutMs);
 
     Terminal& terminal_;
-    std::optional<PcKey> lookahead_;
+    TypeAhead typeAhead_;
+    std::function<void(std::chrono::milliseconds)> waitHook_;
 };
 
 }  // namespace teskalo

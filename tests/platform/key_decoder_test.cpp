@@ -83,6 +83,16 @@ const SequenceCase kSequences[] = {
     {"\x1b[1;6P", Ext(kCtrlF1)},
     {"\x1b[1;7P", Ext(kAltF1)},
     {"\x1b[1;2H", Ext(kHome)},
+    // the keypad in application mode, whatever the terminal description says
+    {"\x1bOk", Char('+')},
+    {"\x1bOm", Char('-')},
+    {"\x1bOj", Char('*')},
+    {"\x1bOo", Char('/')},
+    {"\x1bOM", Char(kEnter)},
+    {"\x1bOn", Char('.')},
+    {"\x1bOp", Char('0')},
+    {"\x1bOy", Char('9')},
+    {"\x1bOX", Char('=')},
     // Alt as an Esc prefix, either case
     {"\x1b"
      "b",
@@ -123,8 +133,9 @@ TEST(KeyDecoder, EveryAltLetterOfTheEditorsInBothCases) {
         EXPECT_EQ(DecodeSequence(std::string("\x1b") + c.Letter), Ext(c.Scan));
         EXPECT_EQ(DecodeSequence(std::string("\x1b") + static_cast<char>(c.Letter - 32)),
                   Ext(c.Scan));
-        // xterm's default Alt: the character with the eighth bit set
-        EXPECT_EQ(DecodeChar(static_cast<char32_t>(c.Letter | 0x80)), Ext(c.Scan));
+        // xterm's 8-bit Meta (only when the operator asks for it): bit 7 set
+        EXPECT_EQ(DecodeMeta(static_cast<char32_t>(c.Letter | 0x80)), Ext(c.Scan));
+        EXPECT_NE(DecodeChar(static_cast<char32_t>(c.Letter | 0x80)), Ext(c.Scan));
     }
 }
 
@@ -132,22 +143,6 @@ TEST(KeyDecoder, UnknownSequencesDecodeToNothing) {
     for (const char* bytes : {"\x1b[", "\x1b[1;5Z", "\x1b[99~", "\x1b[P", "\x1b\r", "\x1b;"}) {
         SCOPED_TRACE(testing::PrintToString(std::string(bytes)));
         EXPECT_EQ(DecodeSequence(bytes), std::nullopt);
-    }
-}
-
-// The sequences are handed to the terminal library; one that begins another
-// would hide it or make the library wait.
-TEST(KeyDecoder, KnownSequencesAreEscapeSequencesNoneAPrefixOfAnother) {
-    const auto& all = KnownKeySequences();
-    ASSERT_FALSE(all.empty());
-    for (const KeySequence& a : all) {
-        ASSERT_GE(a.Bytes.size(), 3u);
-        EXPECT_EQ(a.Bytes[0], '\x1b');
-        for (const KeySequence& b : all) {
-            if (&a == &b) continue;
-            EXPECT_FALSE(b.Bytes.starts_with(a.Bytes))
-                << testing::PrintToString(a.Bytes) << " / " << testing::PrintToString(b.Bytes);
-        }
     }
 }
 
@@ -218,11 +213,22 @@ TEST(KeyDecoder, SingleCharacters) {
         {' ', Char(' ')},
         // a bare 0 would announce an extended key: Ctrl-@ is extended 03h on the PC
         {0, Ext(0x03)},
-        // xterm's eight-bit Alt
-        {0xB1, Ext(kAlt1)},
-        {0xB0, Ext(kAlt0)},
-        {0xF8, Ext(kAltX)},
-        // characters with a PC glyph that are no Alt key
+        // the second stop key
+        {kStopKeyByte, Char(kEsc)},
+        // letters of European keyboards are characters, never Alt keys (in
+        // xterm's 8-bit Meta ° is Alt-0, ø Alt-X, ë Alt-K, ó Alt-S)
+        {U'°', Char(248)},
+        {U'²', Char(253)},
+        {U'ø', std::nullopt},
+        {U'ë', Char(137)},
+        {U'é', Char(130)},
+        {U'è', Char(138)},
+        {U'â', Char(131)},
+        {U'ó', Char(162)},
+        {U'±', Char(241)},
+        // the no-break space would be CP437 255, the keyer's end mark
+        {0xA0, std::nullopt},
+        // characters with a PC glyph
         {0xFC, Char(129)},
         {0xA3, Char(156)},
         {0x2550, Char(205)},
@@ -232,134 +238,6 @@ TEST(KeyDecoder, SingleCharacters) {
         SCOPED_TRACE(static_cast<uint32_t>(c.Ch));
         EXPECT_EQ(Show(DecodeChar(c.Ch)), Show(c.Key));
     }
-}
-
-// A source that delivers inputs at set times on a fake millisecond clock.
-class TimedSource : public TermInputSource {
-  public:
-    TimedSource& At(int ms, TermInput input) {
-        inputs_.push_back({ms, std::move(input)});
-        return *this;
-    }
-    TimedSource& Chars(int ms, const std::string& text) {
-        for (char c : text) At(ms, {TermInput::Kind::Char, static_cast<unsigned char>(c), {}});
-        return *this;
-    }
-    TermInput Next(int timeoutMs) override {
-        if (!inputs_.empty() && (timeoutMs < 0 || inputs_.front().Ms <= now_ + timeoutMs)) {
-            now_ = std::max(now_, inputs_.front().Ms);
-            TermInput input = std::move(inputs_.front().Input);
-            inputs_.pop_front();
-            return input;
-        }
-        now_ += std::max(timeoutMs, 0);
-        return {};
-    }
-    int Now() const { return now_; }
-    bool Empty() const { return inputs_.empty(); }
-
-  private:
-    struct Timed {
-        int Ms;
-        TermInput Input;
-    };
-    std::deque<Timed> inputs_;
-    int now_ = 0;
-};
-
-TermInput Name(const char* name) {
-    return {TermInput::Kind::KeyName, 0, name};
-}
-TermInput Seq(const char* bytes) {
-    return {TermInput::Kind::Sequence, 0, bytes};
-}
-
-std::vector<std::string> ReadAll(TimedSource& source) {
-    KeyReader reader(source);
-    std::vector<std::string> keys;
-    for (int i = 0; i < 20; ++i) {
-        KeyEvent e = reader.Read(1000);
-        if (e.Type == KeyEvent::Kind::None && source.Empty()) break;
-        if (e.Type == KeyEvent::Kind::None) continue;
-        keys.push_back(e.Type == KeyEvent::Kind::Resize ? "resize" : Show(e.Key));
-    }
-    return keys;
-}
-
-using Keys = std::vector<std::string>;
-
-TEST(KeyReader, EscFollowedSoonIsAltLaterIsEscThenTheKey) {
-    struct Case {
-        int LetterAtMs;
-        Keys Expected;
-    };
-    const Case cases[] = {{0, {"0 45"}},
-                          {kAltPrefixWaitMs - 5, {"0 45"}},
-                          {kAltPrefixWaitMs + 20, {"27", "120"}},
-                          {300, {"27", "120"}}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.LetterAtMs);
-        TimedSource source;
-        source.Chars(0, "\x1b").Chars(c.LetterAtMs, "x");
-        EXPECT_EQ(ReadAll(source), c.Expected);
-    }
-}
-
-TEST(KeyReader, LoneEscIsDeliveredAfterTheShortWait) {
-    TimedSource source;
-    source.Chars(0, "\x1b");
-    KeyReader reader(source);
-    KeyEvent e = reader.Read(-1);
-    EXPECT_EQ(e.Key, Char(kEsc));
-    EXPECT_EQ(source.Now(), kAltPrefixWaitMs);
-}
-
-TEST(KeyReader, RawSequencesTheLibraryDidNotDecode) {
-    struct Case {
-        const char* Name;
-        std::string Bytes;
-        Keys Expected;
-    };
-    const Case cases[] = {{"ctrl home", "\x1b[1;5H", {"0 119"}},
-                          {"console F1", "\x1b[[A", {"0 59"}},
-                          {"konsole shift F1", "\x1bO2P", {"0 84"}},
-                          {"tmux ctrl enter", "\x1b[13;5u", {"10"}},
-                          {"unknown sequence dropped whole", "\x1b[1;9Zq", {"113"}},
-                          {"two escapes", "\x1b\x1b", {"27", "27"}},
-                          {"alt-shift-o", "\x1bO", {"0 24"}},
-                          {"unknown alt key dropped", "\x1b;a", {"97"}},
-                          {"backspace and ctrl-h", "\x7f\x08", {"8", "8"}},
-                          {"text stays lower case", "ab", {"97", "98"}}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TimedSource source;
-        source.Chars(0, c.Bytes);
-        EXPECT_EQ(ReadAll(source), c.Expected);
-    }
-}
-
-TEST(KeyReader, DecodedKeysNamesResizeAndAltFunctionKeys) {
-    TimedSource source;
-    source.At(0, Seq("\x1b[1;5H"))
-        .At(1, Name("kNXT5"))
-        .At(2, Name("KEY_F(13)"))
-        .At(3, Name("KEY_RESIZE"))
-        .At(4, Name("KEY_MOUSE"))
-        .Chars(5, "\x1b")
-        .At(6, Seq("\x1bOP"))  // Esc + F1: Alt-F1 in some terminals
-        .Chars(7, "\x1b")
-        .At(8, Name("KEY_RESIZE"));
-    EXPECT_EQ(ReadAll(source), (Keys{"0 119", "0 118", "0 84", "resize", "0 104", "27", "resize"}));
-}
-
-TEST(KeyReader, ReadWaitsNoLongerThanItsTimeout) {
-    TimedSource source;
-    source.Chars(500, "a");
-    KeyReader reader(source);
-    EXPECT_EQ(reader.Read(100).Type, KeyEvent::Kind::None);
-    EXPECT_EQ(source.Now(), 100);
-    EXPECT_EQ(reader.Read(0).Type, KeyEvent::Kind::None);
-    EXPECT_EQ(reader.Read(1000).Key, Char('a'));
 }
 
 }  // namespace
