@@ -32,8 +32,7 @@ std::string TotalsRow(const std::string& band, const std::string& position, cons
     return TotalsRow(band, position, t.Contacts, t.Points, t.Squares.size());
 }
 
-std::vector<std::string> LinkLines(const Context& ctx) {
-    const NetState& s = ctx.Net.Link->State();
+std::vector<std::string> LinkLines(const Context& ctx, const NetState& s) {
     std::vector<std::string> lines = {"Position " + ctx.Net.Config.Position + "   link " +
                                       (s.Up ? "UP" : "DOWN") + "   to send " +
                                       std::to_string(s.Outbox) + "   others' contacts " +
@@ -79,8 +78,8 @@ void DrawPage(Console& con, const std::vector<std::string>& lines, int top) {
 
 }  // namespace
 
-std::vector<std::string> NetPopupLines(const Context& ctx) {
-    std::vector<std::string> lines = LinkLines(ctx);
+std::vector<std::string> NetPopupLines(const Context& ctx, const NetState& state) {
+    std::vector<std::string> lines = LinkLines(ctx, state);
     lines.emplace_back();
     const StationTotals totals = GatherStationTotals(
         ctx.Net.Config.Position, ReadAllBandLogs(ctx.Disk, ctx.Log.LogName), ctx.Net.Others);
@@ -97,7 +96,7 @@ void NetPopup(Context& ctx) {
         BottomLineMessage(ctx, "  No network: TESKALO_NET is not set", 60);
         return;
     }
-    const std::vector<std::string> lines = NetPopupLines(ctx);
+    const std::vector<std::string> lines = NetPopupLines(ctx, ctx.Net.Link->State());
     Console& con = ctx.Con;
     SetCursorShape(ctx, CursorShape::Hidden);
     con.TextBackground(colour::kBlue);

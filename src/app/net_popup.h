@@ -9,9 +9,9 @@
 
 namespace teskalo {
 
-// The popup's lines: this position's own totals come from its band log files,
-// the others' from their contacts as last heard.
-std::vector<std::string> NetPopupLines(const Context& ctx);
+// The popup's lines for the link in `state`: this position's own totals come
+// from its band log files, the others' from their contacts as last heard.
+std::vector<std::string> NetPopupLines(const Context& ctx, const NetState& state);
 // Shows them in a popup; Up and Down scroll, Esc or Enter closes it. Without
 // a network the bottom line says so instead.
 void NetPopup(Context& ctx);
