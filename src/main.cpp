@@ -45,7 +45,10 @@ void PrintUsage(FILE* to) {
         "\n"
         "Key ports: TESKALO_COM1..TESKALO_COM4 and TESKALO_LPT1..TESKALO_LPT3 name the\n"
         "device of a port slot (a serial device, a parallel port, trace:FILE or none).\n"
-        "TESKALO_META8=1: the terminal's Alt sets the eighth bit (xterm's default).\n",
+        "TESKALO_META8=1: the terminal's Alt sets the eighth bit (xterm's default).\n"
+        "\n"
+        "Several positions on one log: TESKALO_NET=nats://HOST:PORT names a NATS server\n"
+        "with JetStream, TESKALO_POSITION=NAME this position (default: the host name).\n",
         to);
 }
 

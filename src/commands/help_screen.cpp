@@ -7,7 +7,7 @@
 
 namespace teskalo {
 
-// Line 55 closes the text with the keys that work here.
+// The last line closes the text with the keys that work here.
 
 const std::array<std::string_view, kHelpLines> HelpText = {
     "  C O M M A N D S",
@@ -29,6 +29,8 @@ const std::array<std::string_view, kHelpLines> HelpText = {
     "AURORA          -  enable/disable aurora reports",
     "REPORT          -  create contest report (ASCII file)",
     "PRINTLOG        -  log-print procedure",
+    "NET             -  station totals and the link (several positions)",
+    "TALK            -  send a line to the other positions",
     "HELP (Alt-H)    -  help",
     "QUIT (Alt-X)    -  save log and quit",
     "Command QRQnn sets CW-acceleriation speed for \"+\" marked parts",

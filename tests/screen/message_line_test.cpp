@@ -88,7 +88,7 @@ TEST(HelpScreen, FirstPageColoursAndFrame) {
     EXPECT_EQ(h.AttrAt(2, 3) >> 4, 1);  // cleared interior, blue
 }
 
-TEST(HelpScreen, ScrollsBetweenLine1AndLine55) {
+TEST(HelpScreen, ScrollsBetweenTheFirstAndTheLastLine) {
     Harness h;
     h.Keys.Ext(key::kUp);  // at the top: nothing changes
     EXPECT_THROW(HelpScreen(h.Ctx), ScriptExhausted);
@@ -98,10 +98,10 @@ TEST(HelpScreen, ScrollsBetweenLine1AndLine55) {
     for (int i = 0; i < 40; ++i) down.Keys.Ext(key::kDown);  // 8 more than needed
     down.Keys.Ext(key::kUp).Ext(key::kDown).Type("x");       // other keys change nothing
     EXPECT_THROW(HelpScreen(down.Ctx), ScriptExhausted);
-    EXPECT_EQ(HelpRow(down, 2), Line(33));
-    EXPECT_EQ(HelpRow(down, 24), Line(55));
-    EXPECT_EQ(HelpRow(down, 23), std::string(70, ' '));  // line 54 is empty
-    EXPECT_EQ(down.AttrAt(8, 24), 0x1B);                 // line 55 begins with a space
+    EXPECT_EQ(HelpRow(down, 2), Line(35));
+    EXPECT_EQ(HelpRow(down, 24), Line(57));
+    EXPECT_EQ(HelpRow(down, 23), std::string(70, ' '));  // line 56 is empty
+    EXPECT_EQ(down.AttrAt(8, 24), 0x1B);                 // line 57 begins with a space
 }
 
 TEST(HelpScreen, EscRestoresTheScreenBeneath) {
@@ -118,10 +118,11 @@ TEST(HelpScreen, EscRestoresTheScreenBeneath) {
 
 TEST(HelpText, LinesAsListed) {
     EXPECT_EQ(HelpText[0], "  C O M M A N D S");
-    EXPECT_EQ(HelpText[22].back(), ' ');  // line 23 ends with a space
-    EXPECT_TRUE(HelpText[26].empty());
-    EXPECT_EQ(HelpText[52], "+ (at line end)    -  write QSO + send F3");
-    EXPECT_TRUE(HelpText[53].empty());
+    EXPECT_EQ(HelpText[19], "NET             -  station totals and the link (several positions)");
+    EXPECT_EQ(HelpText[24].back(), ' ');  // line 25 ends with a space
+    EXPECT_TRUE(HelpText[28].empty());
+    EXPECT_EQ(HelpText[54], "+ (at line end)    -  write QSO + send F3");
+    EXPECT_TRUE(HelpText[55].empty());
     for (std::string_view line : HelpText) EXPECT_LE(line.size(), 70u) << line;
 }
 
