@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -18,10 +19,12 @@
 #include "model/version.h"
 #include "platform/alsa_speaker.h"
 #include "platform/device_port_registers.h"
+#include "platform/files.h"
 #include "platform/log_lock.h"
 #include "platform/printable_text.h"
 #include "platform/runtime_error.h"
 #include "platform/terminal.h"
+#include "platform/terminal_check.h"
 
 namespace {
 
@@ -139,7 +142,27 @@ void Release(teskalo::Context& ctx, teskalo::Terminal& terminal) {
     terminal.Stop();
 }
 
+// A terminal that cannot show the screen is told in one line before it is touched.
+bool TerminalUsable() {
+    const std::string problem = teskalo::TerminalProblem(std::getenv("TERM"));
+    if (problem.empty()) return true;
+    std::fprintf(stderr, "teskalo: %s\n", problem.c_str());
+    return false;
+}
+
+// Takes the terminal over; false (told) when the terminal library refuses it.
+bool StartTerminal(teskalo::Terminal& terminal) {
+    try {
+        terminal.Start();
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "teskalo: %s\n", e.what());
+        return false;
+    }
+}
+
 int Run(const std::optional<std::string>& logName) {
+    if (!TerminalUsable()) return 1;
     teskalo::ScreenArray screen;
     teskalo::Console console(screen);
     teskalo::Terminal terminal(screen, console);
@@ -157,7 +180,9 @@ int Run(const std::optional<std::string>& logName) {
     // Esc while the terminal is too small to show the screen.
     keyboard.SetStopHook([&ctx] { teskalo::AbortSending(ctx); });
 
-    terminal.Start();
+    // A stop from the shell must not leave the transmitter keyed while stopped.
+    terminal.SetBeforeStop([&ctx] { teskalo::AbortSending(ctx); });
+    if (!StartTerminal(terminal)) return 1;
     try {
         teskalo::StartUp(ctx, logName);
         teskalo::RunEntryLoop(ctx);
@@ -183,6 +208,7 @@ int Run(const std::optional<std::string>& logName) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    teskalo::IgnoreFileSizeSignal();
     // Messages and the version in the terminal's character set.
     std::setlocale(LC_CTYPE, "");
     const CommandLine line = ParseCommandLine(argc, argv);

@@ -8,12 +8,12 @@
 #include "platform/pc_colour.h"
 #include "scoring/scoring.h"
 #include "screen/check_window.h"
+#include "screen/log_window.h"
 
 namespace teskalo {
 
 namespace {
 
-constexpr int kCallColumn = 14;  // log-window column of the CALL field
 constexpr size_t kDupeCallWidth = 9;
 constexpr char kDupeFill = static_cast<char>(219);  // █
 constexpr size_t kCheckLineWidth = 60;              // one short of the window: no wrap
@@ -31,7 +31,7 @@ void WriteCheckLine(Context& ctx, const DupeCheck::Line& line, int colour) {
 void MarkDupeInLogRow(Context& ctx, const std::string& call) {
     std::string text = call;
     if (text.size() < kDupeCallWidth) text.append(kDupeCallWidth - text.size(), kDupeFill);
-    ctx.Con.GotoXY(kCallColumn, ctx.Log.CurrentRow);
+    ctx.Con.GotoXY(ContactLineColumns(ctx).Call, ctx.Log.CurrentRow);
     ctx.Con.TextColor(colour::kLightRed);
     ctx.Con.Write(text);
     ctx.Con.TextColor(colour::kWhite);

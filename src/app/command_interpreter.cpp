@@ -8,6 +8,7 @@
 #include "app/keyer_display.h"
 #include "app/net_popup.h"
 #include "app/port_message.h"
+#include "app/serial_field.h"
 #include "app/talk_command.h"
 #include "commands/help_screen.h"
 #include "database/dbase_command.h"
@@ -15,6 +16,7 @@
 #include "keyer/key_port.h"
 #include "model/command_number.h"
 #include "platform/pc_colour.h"
+#include "reports/entry_commands.h"
 #include "reports/report_commands.h"
 #include "scoring/directions_worked.h"
 #include "scoring/locators_worked.h"
@@ -158,6 +160,15 @@ void Qrb(Context& ctx, const std::string&, const std::string&) {
 void Aurora(Context& ctx, const std::string&, const std::string&) {
     ctx.Entry.AuroraOn = !ctx.Entry.AuroraOn;
 }
+void Serial(Context& ctx, const std::string&, const std::string&) {
+    ToggleSerialField(ctx);
+}
+void Edi(Context& ctx, const std::string&, const std::string&) {
+    EdiCommand(ctx);
+}
+void Cabrillo(Context& ctx, const std::string&, const std::string&) {
+    CabrilloCommand(ctx);
+}
 void Mem(Context& ctx, const std::string&, const std::string&) {
     const int free = ctx.Log.LogCapacity - ctx.Log.NextQso + 1;
     BottomLineMessage(ctx, "  Memory available for " + std::to_string(free) + " QSO`s", 38);
@@ -194,6 +205,9 @@ constexpr Command kCommands[] = {
     {"QRB", Match::Whole, 3, Qrb},
     {"AURORA", Match::Whole, 6, Aurora},
     {"MEM", Match::Whole, 3, Mem},
+    {"SERIAL", Match::Whole, 6, Serial},
+    {"EDI", Match::Whole, 3, Edi},
+    {"CABRILLO", Match::Whole, 8, Cabrillo},
     {"NET", Match::Whole, 3, Net},
     {"TALK", Match::Whole, 4, Talk},
 };

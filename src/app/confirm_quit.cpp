@@ -3,7 +3,9 @@
 #include "app/net_station.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
+#include "database/contact_extras_file.h"
 #include "database/parameter_file.h"
+#include "database/settings_file.h"
 #include "keyer/key_port.h"
 #include "keyer/send_queue.h"
 #include "keyer/ticks.h"
@@ -24,6 +26,8 @@ void Shutdown(Context& ctx) {
     ctx.Con.ClrScr();
     WriteParameterFile(ctx);
     SaveBandLog(ctx);
+    SaveContactExtras(ctx.Disk, ctx.Log.LogName, ctx.Extras);
+    SaveLogSettings(ctx.Disk, ctx.Log.LogName, ctx.Settings);
     if (ctx.Station.DbaseOn) SaveCallDatabase(ctx);
     CloseNetLink(ctx);
 }
@@ -41,9 +45,10 @@ void ConfirmQuit(Context& ctx) {
         throw ProgramExit{0};
     }
     SelectLogWindow(ctx);
-    ctx.Con.GotoXY(14, ctx.Log.CurrentRow);
+    const int call = ContactLineColumns(ctx).Call;
+    ctx.Con.GotoXY(call, ctx.Log.CurrentRow);
     ctx.Con.Write(std::string(14, ' '));
-    ctx.Con.GotoXY(14, ctx.Log.CurrentRow);
+    ctx.Con.GotoXY(call, ctx.Log.CurrentRow);
 }
 
 }  // namespace teskalo

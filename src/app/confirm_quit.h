@@ -6,6 +6,6 @@ namespace teskalo {
 // ProgramExit{0}; otherwise empties the CALL column of the row and returns.
 void ConfirmQuit(Context& ctx);
 // The shutdown: sending aborted, port released, ticks removed, screen cleared,
-// parameter file, band log and database written.
+// parameter file, band log, per-contact file, settings file and database written.
 void Shutdown(Context& ctx);
 }  // namespace teskalo

@@ -5,6 +5,7 @@
 #include "app/confirm_quit.h"
 #include "app/field_editor.h"
 #include "app/net_station.h"
+#include "app/serial_field.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
 #include "keyer/send_queue.h"
@@ -19,7 +20,24 @@ namespace teskalo {
 
 namespace {
 
-enum class Field { Call, RstSent, RstRcvd, Loc };
+enum class Field { Call, RstSent, RstRcvd, RcvdNr, Loc };
+
+// The columns of the row's fields in the layout in use.
+const LogColumns& Col(const Context& ctx) {
+    return ContactLineColumns(ctx);
+}
+
+// With the received-number field on it stands between RR and LOC.
+Field AfterRstRcvd(const Context& ctx) {
+    return ctx.Settings.SerialOn ? Field::RcvdNr : Field::Loc;
+}
+Field BeforeLoc(const Context& ctx) {
+    return ctx.Settings.SerialOn ? Field::RcvdNr : Field::RstRcvd;
+}
+// Space in CALL jumps to the field the operator fills next.
+Field SpaceFromCall(const Context& ctx) {
+    return ctx.Settings.SerialOn ? Field::RcvdNr : Field::Loc;
+}
 
 // Writes a text at a log-window column of the current row.
 void ShowAt(Context& ctx, int column, const std::string& text) {
@@ -29,12 +47,13 @@ void ShowAt(Context& ctx, int column, const std::string& text) {
 
 void ShowFixedFields(Context& ctx) {
     const QsoRecord& r = ctx.Log.Current();
-    ShowAt(ctx, logcol::kNumber, r.Number.Str() + " ");
-    ShowAt(ctx, logcol::kTime, r.Time.Str() + " ");
-    ShowAt(ctx, logcol::kMode, r.Mode.Str() + " ");
-    ShowAt(ctx, logcol::kRstSent, r.RstSent.Str() + " ");
-    ShowAt(ctx, logcol::kRstRcvd, r.RstRcvd.Str() + " ");
-    ShowAt(ctx, logcol::kBand, r.Band.Str() + " ");
+    ShowAt(ctx, Col(ctx).Number, r.Number.Str() + " ");
+    ShowAt(ctx, Col(ctx).Time, r.Time.Str() + " ");
+    ShowAt(ctx, Col(ctx).Mode, r.Mode.Str() + " ");
+    ShowAt(ctx, Col(ctx).RstSent, r.RstSent.Str() + " ");
+    ShowAt(ctx, Col(ctx).RstRcvd, r.RstRcvd.Str() + " ");
+    ShowAt(ctx, Col(ctx).Band, r.Band.Str() + " ");
+    if (ctx.Settings.SerialOn) ShowRowRcvdNumber(ctx);
 }
 
 bool OnEntryRow(const Context& ctx) {
@@ -46,7 +65,7 @@ bool OnEntryRow(const Context& ctx) {
 bool RunCallChecks(Context& ctx, uint8_t e) {
     bool handled = CommandInterpreter(ctx, ctx.Log.Current().Call.Str());
     QsoRecord& r = ctx.Log.Current();
-    ShowAt(ctx, logcol::kMode, r.Mode.Str());
+    ShowAt(ctx, Col(ctx).Mode, r.Mode.Str());
     if (handled) {
         TickGuard guard(ctx.TickMutex);  // the keyer's macros read the call
         r.Call = "";
@@ -58,10 +77,10 @@ bool RunCallChecks(Context& ctx, uint8_t e) {
         CheckDuplicate(ctx, r.Call.Str(), r.Band.Str(), e != exitcode::kBandChange);
     if (!ctx.Entry.DupeFlag && ctx.Station.DbaseOn && !r.Call.Empty())
         LookupCall(ctx, r.Call.Str(), e == exitcode::kBandChange);
-    ShowAt(ctx, logcol::kLoc, r.Loc.Empty() ? std::string(6, ' ') : r.Loc.Str());
+    ShowAt(ctx, Col(ctx).Loc, r.Loc.Empty() ? std::string(6, ' ') : r.Loc.Str());
     if (ctx.Entry.DupeFlag) {
         r.Points = 0;
-        ShowAt(ctx, logcol::kPoints, PointsText(0));
+        ShowAt(ctx, Col(ctx).Points, PointsText(0));
     }
     return true;
 }
@@ -69,12 +88,12 @@ bool RunCallChecks(Context& ctx, uint8_t e) {
 Field CallState(Context& ctx) {
     if (OnEntryRow(ctx)) PrepareEntryRow(ctx);
     ShowFixedFields(ctx);
-    uint8_t e = CallFieldEditor(ctx, logcol::kCall, ctx.Log.CurrentRow, 10, ctx.Log.Current().Call);
+    uint8_t e = CallFieldEditor(ctx, Col(ctx).Call, ctx.Log.CurrentRow, 10, ctx.Log.Current().Call);
     const bool empty = ctx.Log.Current().Call.Empty();
     if (empty && e == exitcode::kEnter) return Field::RstSent;
     if (empty && e == exitcode::kTab) return Field::RstRcvd;
-    if (empty && e == exitcode::kSpace) return Field::Loc;
-    ShowAt(ctx, logcol::kCall, ctx.Log.Current().Call.Str());
+    if (empty && e == exitcode::kSpace) return SpaceFromCall(ctx);
+    ShowAt(ctx, Col(ctx).Call, ctx.Log.Current().Call.Str());
     switch (e) {
         case exitcode::kEnter:
         case exitcode::kTab:
@@ -83,7 +102,7 @@ Field CallState(Context& ctx) {
             if (!RunCallChecks(ctx, e)) return Field::Call;
             if (e == exitcode::kEnter) return Field::RstSent;
             if (e == exitcode::kTab) return Field::RstRcvd;
-            if (e == exitcode::kSpace) return Field::Loc;
+            if (e == exitcode::kSpace) return SpaceFromCall(ctx);
             return Field::Call;
         case exitcode::kQuit:
             ConfirmQuit(ctx);
@@ -95,8 +114,8 @@ Field CallState(Context& ctx) {
 
 Field RstSentState(Context& ctx) {
     uint8_t e =
-        RstFieldEditor(ctx, logcol::kRstSent, ctx.Log.CurrentRow, 3, ctx.Log.Current().RstSent);
-    ShowAt(ctx, logcol::kRstSent, ctx.Log.Current().RstSent.Str() + " ");
+        RstFieldEditor(ctx, Col(ctx).RstSent, ctx.Log.CurrentRow, 3, ctx.Log.Current().RstSent);
+    ShowAt(ctx, Col(ctx).RstSent, ctx.Log.Current().RstSent.Str() + " ");
     switch (e) {
         case exitcode::kEnter:
         case exitcode::kSpace:
@@ -114,11 +133,11 @@ Field RstSentState(Context& ctx) {
 
 Field RstRcvdState(Context& ctx) {
     uint8_t e =
-        RstFieldEditor(ctx, logcol::kRstRcvd, ctx.Log.CurrentRow, 3, ctx.Log.Current().RstRcvd);
-    ShowAt(ctx, logcol::kRstRcvd, ctx.Log.Current().RstRcvd.Str() + " ");
+        RstFieldEditor(ctx, Col(ctx).RstRcvd, ctx.Log.CurrentRow, 3, ctx.Log.Current().RstRcvd);
+    ShowAt(ctx, Col(ctx).RstRcvd, ctx.Log.Current().RstRcvd.Str() + " ");
     switch (e) {
         case exitcode::kEnter:
-            return Field::Loc;
+            return AfterRstRcvd(ctx);
         case exitcode::kTab:
             return Field::RstSent;
         case exitcode::kNavigate:
@@ -130,19 +149,33 @@ Field RstRcvdState(Context& ctx) {
             ConfirmQuit(ctx);
             return Field::RstRcvd;
         default:
-            return Field::Loc;
+            return AfterRstRcvd(ctx);
     }
 }
 
+Field RcvdNrState(Context& ctx) {
+    switch (EditRcvdNumberField(ctx)) {
+        case NumberFieldExit::Loc:
+            return Field::Loc;
+        case NumberFieldExit::RstRcvd:
+            return Field::RstRcvd;
+        case NumberFieldExit::Call:
+            return Field::Call;
+        case NumberFieldExit::Stay:
+            break;
+    }
+    return Field::RcvdNr;
+}
+
 Field LocState(Context& ctx) {
-    uint8_t e = LocFieldEditor(ctx, logcol::kLoc, ctx.Log.CurrentRow, 6, ctx.Log.Current().Loc);
-    ShowAt(ctx, logcol::kLoc, ctx.Log.Current().Loc.Str());
+    uint8_t e = LocFieldEditor(ctx, Col(ctx).Loc, ctx.Log.CurrentRow, 6, ctx.Log.Current().Loc);
+    ShowAt(ctx, Col(ctx).Loc, ctx.Log.Current().Loc.Str());
     if (ctx.Log.Current().Call.Empty()) return Field::Call;
     switch (e) {
         case exitcode::kEnter:
             return CompleteContact(ctx) ? Field::Call : Field::Loc;
         case exitcode::kTab:
-            return Field::RstRcvd;
+            return BeforeLoc(ctx);
         case exitcode::kSpace:
         case exitcode::kWipe:
             return Field::Call;
@@ -197,10 +230,10 @@ bool CompleteContact(Context& ctx) {
     if (isNew) {
         r.Time = TickTimeText(ctx.Clock);
         r.Date = RtcDateText(ctx.Clock);
-        ShowAt(ctx, logcol::kTime, r.Time.Str());
+        ShowAt(ctx, Col(ctx).Time, r.Time.Str());
     }
-    ShowAt(ctx, logcol::kPoints, PointsText(r.Points));
-    ShowAt(ctx, logcol::kMode, r.Mode.Str());
+    ShowAt(ctx, Col(ctx).Points, PointsText(r.Points));
+    ShowAt(ctx, Col(ctx).Mode, r.Mode.Str());
     LearnCallLocator(ctx, r);
     if (isNew)
         CreditNewContact(ctx, r);
@@ -209,6 +242,7 @@ bool CompleteContact(Context& ctx) {
     ctx.Con.GotoXY(1, log.CurrentRow);
     ctx.Con.NewLine();  // on the last line this scrolls the window
     StoreQso(ctx, log.CurrentQso);
+    StoreContactExtras(ctx, log.CurrentQso, isNew);
     PublishContact(ctx, log.CurrentQso);  // the band log file first, as without a network
     DrawStatistics(ctx);
     QueuePendingF3(ctx, r);
@@ -228,6 +262,9 @@ void RunEntryLoop(Context& ctx) {
                 break;
             case Field::RstRcvd:
                 field = RstRcvdState(ctx);
+                break;
+            case Field::RcvdNr:
+                field = RcvdNrState(ctx);
                 break;
             case Field::Loc:
                 field = LocState(ctx);

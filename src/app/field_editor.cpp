@@ -23,6 +23,7 @@
 #include "keyer/cw_controls.h"
 #include "keyer/fkey_messages.h"
 #include "keyer/send_queue.h"
+#include "model/rcvd_number.h"
 #include "model/text_edit.h"
 #include "model/version.h"
 #include "platform/pc_colour.h"
@@ -35,8 +36,8 @@
 namespace teskalo {
 namespace {
 
-enum Kind : uint8_t { kCall = 1, kRst = 2, kLoc = 4 };
-inline constexpr uint8_t kEvery = kCall | kRst | kLoc;
+enum Kind : uint8_t { kCall = 1, kRst = 2, kLoc = 4, kRcvdNr = 8 };
+inline constexpr uint8_t kEvery = kCall | kRst | kLoc | kRcvdNr;
 
 // The field's text stays in its record: the keyer tick reads the Call for its
 // macros, so every change is stored whole with the ticks held off.
@@ -66,6 +67,10 @@ struct FieldEdit {
 
     bool Is(Kind k) const { return Type == k; }
     int Length() const { return static_cast<int>(Text.Get().size()); }
+    // CALL and LOC feed the CHK lists as they are typed.
+    bool Checked() const { return Is(kCall) || Is(kLoc); }
+    // Typed without gaps: the cursor stays within the text and one place after it.
+    bool Packed() const { return Is(kCall) || Is(kRcvdNr); }
 };
 
 // Screen output of the field.
@@ -116,11 +121,17 @@ bool Accepts(Kind kind, int c) {
     }
 }
 
+// A digit that would make the number longer than its field is refused, not cut off.
+bool RefusedAsTooLong(const FieldEdit& e, const std::string& s) {
+    const bool grows = e.Ctx.Entry.InsertMode || e.Cursor > static_cast<int>(s.size());
+    return e.Is(kRcvdNr) && grows && static_cast<int>(s.size()) >= e.Width;
+}
+
 void TypeCharacter(FieldEdit& e, char c) {
     std::string s = e.Text.Get();
     const bool fits = e.Is(kCall) ? static_cast<int>(s.size()) < e.Width : e.Cursor <= e.Width;
-    if (!fits) return;
-    if (!e.Is(kRst)) e.Ctx.Entry.FieldModified = true;
+    if (!fits || RefusedAsTooLong(e, s)) return;
+    if (e.Checked()) e.Ctx.Entry.FieldModified = true;
     // The first letter of a call silences a CQ call, but not a message the
     // operator queued on purpose. Test and stop are two guarded steps; the
     // tick can only empty the queue or start a CQ in between, both of which
@@ -135,7 +146,7 @@ void TypeCharacter(FieldEdit& e, char c) {
 }
 
 void Backspace(FieldEdit& e) {
-    if (!e.Is(kRst)) e.Ctx.Entry.FieldModified = true;
+    if (e.Checked()) e.Ctx.Entry.FieldModified = true;
     std::string s = e.Text.Get();
     if (!s.empty()) s.pop_back();
     e.Text.Set(s);
@@ -198,7 +209,7 @@ void LeftKey(FieldEdit& e, uint8_t) {
 // The call's cursor stays within the text; the fixed-width fields may be
 // entered anywhere up to their last place.
 void RightKey(FieldEdit& e, uint8_t) {
-    const int limit = e.Is(kCall) ? e.Length() + 1 : e.Width;
+    const int limit = e.Packed() ? e.Length() + 1 : e.Width;
     if (e.Cursor < limit) ++e.Cursor;
 }
 
@@ -238,7 +249,7 @@ void DownKey(FieldEdit& e, uint8_t) {
 
 // A page in the reports re-enters the same report; CALL and LOC go back to the field.
 uint8_t PageCode(const FieldEdit& e) {
-    return e.Is(kRst) ? exitcode::kNavigate : exitcode::kPageOrMode;
+    return e.Is(kRst) || e.Is(kRcvdNr) ? exitcode::kNavigate : exitcode::kPageOrMode;
 }
 
 void PageUpKey(FieldEdit& e, uint8_t) {
@@ -452,7 +463,7 @@ void OnExtended(FieldEdit& e, uint8_t scan) {
 
 // The CHK lists follow the CALL and LOC text as it changes.
 void AfterKey(FieldEdit& e) {
-    if (e.Is(kRst)) return;
+    if (!e.Checked()) return;
     Context& ctx = e.Ctx;
     const bool anyLogged = ctx.Log.NextQso > 1 || !ctx.Net.Others.empty();
     if (ctx.Entry.FieldModified && ctx.Station.ChkOn && anyLogged) {
@@ -497,6 +508,13 @@ uint8_t LocFieldEditor(Context& ctx, int column, uint8_t& row, int width, PStrin
     return RunEditor(FieldEdit{ctx, kLoc, column, row, width, TextOf(ctx, text)});
 }
 
+uint8_t RcvdNumberFieldEditor(Context& ctx, int column, uint8_t& row, int width) {
+    const int slot = ctx.Log.CurrentQso;
+    FieldText text{[&ctx, slot] { return RowRcvdNumber(ctx, slot); },
+                   [&ctx, slot](const std::string& s) { SetRowRcvdNumber(ctx, slot, s); }};
+    return RunEditor(FieldEdit{ctx, kRcvdNr, column, row, width, std::move(text)});
+}
+
 void WipeEntryRow(Context& ctx, int slot) {
     {
         TickGuard guard(ctx.TickMutex);  // the tick's macros read the Call
@@ -508,7 +526,8 @@ void WipeEntryRow(Context& ctx, int slot) {
         r.Points = 0;
         r.Bonus = 0;
     }
-    ctx.Con.GotoXY(logcol::kLoc, ctx.Log.CurrentRow);
+    SetRowRcvdNumber(ctx, slot, "");
+    ctx.Con.GotoXY(ContactLineColumns(ctx).Loc, ctx.Log.CurrentRow);
     WriteBlanks(ctx.Con, 6);
 }
 

@@ -17,6 +17,8 @@ namespace teskalo {
 uint8_t CallFieldEditor(Context& ctx, int column, uint8_t& row, int width, PString<10>& text);
 uint8_t RstFieldEditor(Context& ctx, int column, uint8_t& row, int width, PString<3>& text);
 uint8_t LocFieldEditor(Context& ctx, int column, uint8_t& row, int width, PString<6>& text);
+// The received number of the row of slot CurrentQso (digits only, at most `width`).
+uint8_t RcvdNumberFieldEditor(Context& ctx, int column, uint8_t& row, int width);
 
 // The CHK lists while typing (check window, screen rows 19..25).
 void InstantCallCheck(Context& ctx, const std::string& text);

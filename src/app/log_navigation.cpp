@@ -71,7 +71,7 @@ void ShowFromTop(Context& ctx, uint16_t qso) {
     SetCurrentQso(ctx, qso);
     ctx.Log.CurrentRow = 1;
     RedrawLogWindow(ctx, Anchor::Top);
-    ctx.Con.GotoXY(logcol::kCall, 1);
+    ctx.Con.GotoXY(ContactLineColumns(ctx).Call, 1);
 }
 
 // The whole line as an unsigned 16-bit number, blanks around it allowed.
@@ -129,7 +129,7 @@ void JumpToEnd(Context& ctx) {
     SetCurrentQso(ctx, log.NextQso);
     log.CurrentRow = kLogWindowLines;
     RedrawLogWindow(ctx, Anchor::Bottom);
-    ctx.Con.GotoXY(logcol::kCall, kLogWindowLines);
+    ctx.Con.GotoXY(ContactLineColumns(ctx).Call, kLogWindowLines);
 }
 
 void JumpToNumber(Context& ctx) {

@@ -1,5 +1,6 @@
 #include "app/main_header.h"
 
+#include "app/serial_field.h"
 #include "app/station_setup.h"
 #include "model/text_services.h"
 #include "model/version.h"
@@ -69,6 +70,7 @@ void DrawMainHeader(Context& ctx, const std::string& portName) {
     con.WriteAt(13, 2, WithVersion("TESKALO LOG  ver "));
     DrawStationColumn(ctx, portName);
     DrawKeyerColumn(ctx);
+    if (ctx.Settings.SerialOn) ShowSerialState(ctx);
     SelectLogWindow(ctx);
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "model/band_table.h"
+#include "model/rcvd_number.h"
 #include "platform/pc_colour.h"
 #include "screen/bottom_line.h"
 #include "screen/header_status.h"
@@ -14,9 +15,11 @@ namespace teskalo {
 
 namespace {
 
-// In the title box of the header, right of the version.
-constexpr int kStatusColumn = 39, kStatusRow = 2;
-constexpr size_t kStatusWidth = 17;
+// At the right edge of the header's keyer column, both ending in its last
+// column: the link on the row of CW ABBREV, the count to send above it.
+constexpr int kStateRow = 6, kOutboxRow = 5, kLastColumn = 59;
+constexpr size_t kStateWidth = 8, kOutboxWidth = 7;
+constexpr size_t kOutboxShownMax = 999;
 constexpr int kBottomLineLastColumn = 60;  // the check window ends at 61
 constexpr size_t kBottomLineText = 58;
 
@@ -34,14 +37,19 @@ void KeepLine(NetStationState& net, const std::string& line) {
     net.BottomLineDue = "  " + line.substr(0, kBottomLineText - 2);
 }
 
+void WriteRightAligned(Console& con, int row, size_t width, const std::string& text) {
+    con.GotoXY(kLastColumn - static_cast<int>(width) + 1, row);
+    con.Write(std::string(width - std::min(width, text.size()), ' ') + text.substr(0, width));
+}
+
 void DrawNetStatus(Context& ctx) {
     const NetState& state = ctx.Net.Link->State();
-    std::string text = NetStatusText(state);
-    text.resize(kStatusWidth, ' ');
     SelectHeaderArea(ctx);
     ctx.Con.TextColor(state.Up ? colour::kWhite : colour::kYellow);
-    ctx.Con.GotoXY(kStatusColumn, kStatusRow);
-    ctx.Con.Write(text);
+    WriteRightAligned(ctx.Con, kStateRow, kStateWidth, state.Up ? "NET UP" : "NET DOWN");
+    const size_t waiting = std::min(state.Outbox, kOutboxShownMax);
+    WriteRightAligned(ctx.Con, kOutboxRow, kOutboxWidth,
+                      waiting > 0 ? "OUT " + std::to_string(waiting) : "");
 }
 
 // What waited for the main screen, drawn now that no popup covers it.
@@ -56,12 +64,6 @@ void DrawWhatIsDue(Context& ctx) {
 }
 
 }  // namespace
-
-std::string NetStatusText(const NetState& state) {
-    std::string text = state.Up ? "NET UP" : "NET DOWN";
-    if (state.Outbox > 0) text += " OUT " + std::to_string(state.Outbox);
-    return text;
-}
 
 void ReadNetSettings(Context& ctx) {
     const NetConfigResult read = ctx.Net.ReadConfig();
@@ -99,7 +101,8 @@ void PublishContact(Context& ctx, int n) {
     const RecordBytes bytes = SerializeQso(r);
     NetRecord record;
     std::copy(bytes.begin(), bytes.end(), record.begin());
-    ctx.Net.Link->Publish(band, n, record, NetExtras{});
+    // No frequency is kept per contact yet: 0 says "not known".
+    ctx.Net.Link->Publish(band, n, record, {ctx.Extras.RcvdNumber(SlotContactKey(ctx, n)), 0});
     ctx.Net.HeaderDue = true;  // the count of contacts to send
     DrawWhatIsDue(ctx);
 }

@@ -27,13 +27,12 @@ void PublishContact(Context& ctx, int n);
 
 // Takes what arrived (never waits): the others' contacts into ctx.Net.Others,
 // talk lines and messages onto the bottom line and into ctx.Net.Lines, a
-// changed link state into the header. Drawing waits while a popup is open.
+// changed link state into the header ("NET UP" or "NET DOWN", and "OUT n"
+// above it while n contacts wait). Drawing waits while a popup is open.
 // Throws the RuntimeError of a file failure of the link.
 void PollNetLink(Context& ctx);
 
 // Keeps a talk line or message for the NET popup and shows it on the bottom line.
 void NoteNetLine(Context& ctx, const std::string& line);
-// The header's link state: "NET UP" or "NET DOWN", with the contacts not yet sent.
-std::string NetStatusText(const NetState& state);
 
 }  // namespace teskalo

@@ -8,13 +8,16 @@
 #include "app/station_setup.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
+#include "database/contact_extras_file.h"
 #include "database/parameter_file.h"
+#include "database/settings_file.h"
 #include "keyer/key_port.h"
 #include "keyer/ticks.h"
 #include "model/text_services.h"
 #include "platform/pc_colour.h"
 #include "scoring/scoring.h"
 #include "scoring/statistics.h"
+#include "screen/bottom_line.h"
 #include "screen/log_window.h"
 #include "screen/time_dialogs.h"
 
@@ -23,6 +26,8 @@ namespace teskalo {
 namespace {
 
 constexpr std::string_view kRefusedInLogName = "()*+,./:;<=>?[\\]";
+// A skipped line's message runs on the bottom line to the check window's edge.
+constexpr int kBottomLineLastColumn = 60;
 
 std::string AskLogName(Context& ctx) {
     ctx.Con.NewLine();
@@ -30,6 +35,26 @@ std::string AskLogName(Context& ctx) {
     std::string name;
     while (name.empty()) name = CleanLogName(ctx.Con.ReadLine(ctx.Keys, 255));
     return name;
+}
+
+// The settings and the per-contact extras, before anything is drawn in the
+// layout they choose. Returns what damaged lines were skipped, to be shown.
+std::vector<std::string> ReadLogExtras(Context& ctx) {
+    LogSettingsLoad settings = ReadLogSettings(ctx.Disk, ctx.Log.LogName);
+    ContactExtrasLoad extras = ReadContactExtras(ctx.Disk, ctx.Log.LogName);
+    ctx.Settings = std::move(settings.Settings);
+    ctx.Extras = std::move(extras.Extras);
+    std::vector<std::string> messages = std::move(settings.Messages);
+    messages.insert(messages.end(), extras.Messages.begin(), extras.Messages.end());
+    return messages;
+}
+
+// The first skipped line; the count leads, as the line's text may be cut.
+void ShowSkippedLines(Context& ctx, const std::vector<std::string>& messages) {
+    if (messages.empty()) return;
+    std::string text = "  ";
+    if (messages.size() > 1) text += "(1 of " + std::to_string(messages.size()) + ") ";
+    BottomLineMessage(ctx, text + messages.front(), kBottomLineLastColumn);
 }
 
 }  // namespace
@@ -60,6 +85,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     log.ParFileName = log.LogName + ".PAR";
     log.LogFileName = BandLogFileName(log.LogName, log.CurrentBand);
     if (!ctx.Disk.Exists(log.ParFileName)) StationSetup(ctx);
+    const std::vector<std::string> skipped = ReadLogExtras(ctx);
 
     ctx.Con.Window(1, 1, kScreenColumns, kScreenRows);
     ctx.Con.TextBackground(colour::kBlack);
@@ -84,6 +110,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     CheckDuplicate(ctx, "", "");
     // After the check window is cleared, so that they stay.
     ShowPortOpenFailure(ctx, port);
+    ShowSkippedLines(ctx, skipped);
     ReportLogCapacity(ctx);
     SelectLogWindow(ctx);
     InstallTicks(ctx);

@@ -25,6 +25,7 @@ void AllocateLogbook(Context& ctx) {
         if (log.Slots.size() != wanted) log.Slots.resize(wanted);
         for (size_t i = 1; i < wanted; ++i) log.Slots[i] = EmptyNumberedRecord(static_cast<int>(i));
     }
+    log.EntryRcvdNumber.clear();
     ClearNotebook(ctx);
 }
 

@@ -53,7 +53,8 @@ bool MatchesSearch(Context& ctx, int slot, const std::string& text) {
     const bool match = number == text || r.Call.Str().find(text) != std::string::npos ||
                        r.Loc.Str().find(text) != std::string::npos;
     if (!match) return false;
-    ctx.Con.GotoXY(logcol::kCall + static_cast<int>(r.Call.Size()), ctx.Log.CurrentRow);
+    ctx.Con.GotoXY(ContactLineColumns(ctx).Call + static_cast<int>(r.Call.Size()),
+                   ctx.Log.CurrentRow);
     ctx.Con.TextColor(colour::kLightMagenta);
     ctx.Con.WriteChar(kTriangle);
     ctx.Con.TextColor(colour::kWhite);
@@ -71,7 +72,7 @@ void SearchLog(Context& ctx) {
     } while (ctx.Log.CurrentQso != 1 && k != key::kEsc);
     ctx.Keys.FlushKeys();
     RestoreCursorShape(ctx);
-    ctx.Con.GotoXY(logcol::kCall, ctx.Log.CurrentRow);
+    ctx.Con.GotoXY(ContactLineColumns(ctx).Call, ctx.Log.CurrentRow);
 }
 
 }  // namespace teskalo

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "model/contact_extras.h"
 #include "model/keyer_state.h"
 #include "model/locator.h"
+#include "model/log_settings.h"
 #include "model/net_station.h"
 #include "model/popup_stack.h"
 #include "model/qso_record.h"
@@ -51,6 +53,9 @@ struct Logbook {
     std::string ParFileName;
     // Records in the band log file; more than LogCapacity when it could not all be loaded.
     int RecordsInFile = 0;
+    // The received number typed on the entry row; the record has no room for
+    // it, so it waits here until the contact is stored. Emptied with the slots.
+    std::string EntryRcvdNumber;
 
     QsoRecord& Slot(int n) { return Slots.at(static_cast<size_t>(n)); }
     const QsoRecord& Slot(int n) const { return Slots.at(static_cast<size_t>(n)); }
@@ -134,10 +139,9 @@ struct CallLocDatabaseState {
     std::string LogSearchText;  // the last Alt-S text, <= 12
 };
 
-// What the report and print dialogs asked, kept in memory until the program ends.
+// What the print dialog asked that no other dialog asks, kept in memory until
+// the program ends. The texts the dialogs share are in LogSettings::Details.
 struct ReportState {
-    std::string ContestName, TxRx, Antenna;  // each <= 35, shared by both dialogs
-    std::string PowerText;                   // <= 4
     int LinesPerPage = 30;
 };
 
@@ -169,6 +173,10 @@ struct Context {
     PortState Ports;
     NotebookState Notes;
     ReportState Reports;
+    // Kept in the log's settings file, read at start-up and written at quit.
+    LogSettings Settings;
+    // Kept in the log's per-contact file: what the band log records cannot hold.
+    ContactExtras Extras;
     CallLocDatabaseState Db;
     PopupStack Popups;
     GeoPosition OwnPosition;

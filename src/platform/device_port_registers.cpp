@@ -60,13 +60,16 @@ std::string OpenSerial(const std::string& device, int& fd) {
 }
 
 std::string OpenParallel(const std::string& device, int& fd, uint8_t& value) {
-    fd = ::open(device.c_str(), O_RDWR | O_CLOEXEC);
+    // Not blocking, so that a FIFO named here cannot hang the start.
+    fd = ::open(device.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return Reason(device);
     struct stat st {};
     std::string error;
     unsigned char control = 0;
     if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode))
         error = device + ": not a character device";
+    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        error = Reason(device);
     else if (ioctl(fd, PPEXCL) != 0 || ioctl(fd, PPCLAIM) != 0)
         error = Reason(device);
     else if (ioctl(fd, PPRCONTROL, &control) == 0)
@@ -76,6 +79,26 @@ std::string OpenParallel(const std::string& device, int& fd, uint8_t& value) {
         fd = -1;
     }
     return error;
+}
+
+// A trace goes to a file or a character device (/dev/null). Anything else is
+// refused before it is opened: a FIFO without a reader would block the open,
+// one with a reader would block the tick. Opened without blocking all the
+// same, so a FIFO put there meanwhile cannot hang the start either.
+std::string OpenTrace(const std::string& file, int& fd) {
+    struct stat st {};
+    const std::string refusal = file + ": not a regular file or character device";
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode))
+        return refusal;
+    fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_NONBLOCK | O_CLOEXEC,
+                0644);
+    if (fd < 0) return Reason(file);
+    if (fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+        return refusal;
+    }
+    return {};
 }
 
 }  // namespace
@@ -103,10 +126,8 @@ std::string DevicePortRegisters::Open(uint16_t address, PortKind kind, const std
     fresh.Kind = kind;
     std::string error;
     if (device.compare(0, kTracePrefix.size(), kTracePrefix) == 0) {
-        std::string file = device.substr(kTracePrefix.size());
-        fresh.Fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+        error = OpenTrace(device.substr(kTracePrefix.size()), fresh.Fd);
         fresh.Trace = true;
-        if (fresh.Fd < 0) error = Reason(file);
     } else if (kind == PortKind::Serial) {
         error = OpenSerial(device, fresh.Fd);
     } else {

@@ -6,6 +6,7 @@
 #endif
 #include <curses.h>
 #include <langinfo.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -15,9 +16,11 @@
 #include <climits>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -30,14 +33,35 @@ namespace teskalo {
 namespace {
 
 // Set by the signal handlers, read by the keyboard. A signal handler can reach
-// nothing else, so this one flag lives outside the objects.
+// nothing else, so these flags live outside the objects.
 volatile std::sig_atomic_t gPendingSignal = 0;
+volatile std::sig_atomic_t gStopRequested = 0;
+volatile std::sig_atomic_t gContinued = 0;
+// The thread that reads the keyboard, set before the handlers are installed.
+pthread_t gKeyboardThread{};
+
+// A signal taken by another thread (the tick thread) is passed on, so that the
+// keyboard's waiting read returns at once and the main loop sees the flag.
+void WakeKeyboardThread(int signal) {
+    if (!pthread_equal(pthread_self(), gKeyboardThread)) pthread_kill(gKeyboardThread, signal);
+}
 
 void OnSignal(int signal) {
     gPendingSignal = signal;
+    WakeKeyboardThread(signal);
 }
 
-constexpr std::array<int, 3> kExitSignals{SIGTERM, SIGHUP, SIGINT};
+void OnStopSignal(int signal) {
+    gStopRequested = 1;
+    WakeKeyboardThread(signal);
+}
+
+void OnContinue(int signal) {
+    gContinued = 1;
+    WakeKeyboardThread(signal);
+}
+
+constexpr std::array<int, 4> kExitSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
 // Set on SIGWINCH. Our own handler rather than the library's: the library
 // would look at the new size in the middle of an update, when its descriptor
@@ -144,6 +168,9 @@ struct Terminal::Impl : TermInputSource {
     KeyReader reader{*this};
     std::array<struct sigaction, kExitSignals.size()> savedActions{};
     struct sigaction savedResizeAction {};
+    struct sigaction savedStopAction {};
+    struct sigaction savedContinueAction {};
+    std::function<void()> beforeStop;
 
     void Open();
     void SetUpInput();
@@ -155,6 +182,8 @@ struct Terminal::Impl : TermInputSource {
     void RestoreSignals();
     void InstallResizeSignal();
     void Close();
+    void StopProcess();
+    void RedrawAfterContinue();
 
     CellLook LookOf(uint8_t attr) const;
     short PairOf(int fg, int bg) const;
@@ -272,18 +301,51 @@ void Terminal::Impl::SetUpCursorStyle() {
 
 void Terminal::Impl::InstallSignals() {
     gPendingSignal = 0;
+    gStopRequested = 0;
+    gContinued = 0;
+    gKeyboardThread = pthread_self();
     struct sigaction action {};
-    action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a waiting read returns at once and the keyboard sees the flag.
     action.sa_flags = 0;
+    action.sa_handler = OnSignal;
     for (size_t i = 0; i < kExitSignals.size(); ++i)
         sigaction(kExitSignals[i], &action, &savedActions[i]);
+    // In place of the library's own stop handler: the key line must go up first.
+    action.sa_handler = OnStopSignal;
+    sigaction(SIGTSTP, &action, &savedStopAction);
+    action.sa_handler = OnContinue;
+    sigaction(SIGCONT, &action, &savedContinueAction);
 }
 
 void Terminal::Impl::RestoreSignals() {
     for (size_t i = 0; i < kExitSignals.size(); ++i)
         sigaction(kExitSignals[i], &savedActions[i], nullptr);
+    sigaction(SIGTSTP, &savedStopAction, nullptr);
+    sigaction(SIGCONT, &savedContinueAction, nullptr);
+}
+
+// The terminal is given back as at the end of the run, the process stops, and
+// when it continues the next refresh takes the terminal over again.
+void Terminal::Impl::StopProcess() {
+    if (resetCursorStyle) output.Queue(resetCursorStyle);
+    output.Capture([] { curs_set(1); });
+    output.Drain(kFinalDrain);
+    endwin();
+    std::fflush(stdout);
+    raise(SIGSTOP);
+    RedrawAfterContinue();
+}
+
+// Whatever the shell did to the terminal meanwhile, the program's modes come
+// back and the whole screen is sent again.
+void Terminal::Impl::RedrawAfterContinue() {
+    gContinued = 0;
+    UpdateSize();
+    fullRedraw = true;
+    shapeKnown = false;
+    messageShown = false;
+    Refresh();
 }
 
 void Terminal::Impl::InstallResizeSignal() {
@@ -571,6 +633,20 @@ int Terminal::PendingSignal() {
     return gPendingSignal;
 }
 
+void Terminal::SetBeforeStop(std::function<void()> beforeStop) {
+    impl_->beforeStop = std::move(beforeStop);
+}
+
+void Terminal::ServeStopAndContinue() {
+    if (!impl_->started) return;
+    if (gStopRequested) {
+        gStopRequested = 0;
+        if (impl_->beforeStop) impl_->beforeStop();
+        impl_->StopProcess();
+    }
+    if (gContinued) impl_->RedrawAfterContinue();  // stopped from outside (SIGSTOP)
+}
+
 // ---- TerminalKeyboard ----
 
 namespace {
@@ -597,6 +673,7 @@ bool TerminalKeyboard::ReadOnce(int timeoutMs) {
 
 PcKey TerminalKeyboard::WaitKey() {
     for (;;) {
+        terminal_.ServeStopAndContinue();
         ThrowOnSignal();
         if (std::optional<PcKey> key = typeAhead_.Take(terminal_.TooSmall())) return *key;
         WhileWaiting();
@@ -607,6 +684,7 @@ PcKey TerminalKeyboard::WaitKey() {
 }
 
 bool TerminalKeyboard::Poll() {
+    terminal_.ServeStopAndContinue();
     ThrowOnSignal();
     if (typeAhead_.Ready(terminal_.TooSmall())) return true;
     terminal_.Refresh();

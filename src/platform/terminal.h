@@ -15,7 +15,7 @@
 
 namespace teskalo {
 
-// Thrown from the keyboard when SIGTERM, SIGHUP or SIGINT arrived, so the
+// Thrown from the keyboard when SIGTERM, SIGHUP, SIGINT or SIGQUIT arrived, so the
 // program can leave by its normal way out (stop the ticks, release the key
 // line, Terminal::Stop) and exit with 128 + Signal.
 struct SignalExit {
@@ -33,10 +33,11 @@ class Terminal {
     // Takes over the terminal: the locale's character set (UTF-8, or a
     // single-byte set with the terminal's line drawing), raw keyboard without
     // echo, key sequences of the common terminals, colours; installs the
-    // SIGTERM, SIGHUP and SIGINT handlers. TESKALO_META8=1 in the environment
-    // makes bit 7 of a typed character Alt (xterm's 8-bit Meta). Throws
-    // std::runtime_error when there is no usable terminal. Does nothing when
-    // already started.
+    // SIGTERM, SIGHUP, SIGINT and SIGQUIT handlers (orderly exit) and SIGTSTP
+    // and SIGCONT (a stop with the key line up). TESKALO_META8=1 in the
+    // environment makes bit 7 of a typed character Alt (xterm's 8-bit Meta).
+    // Throws std::runtime_error when there is no usable terminal. Does nothing
+    // when already started.
     void Start();
     // Gives the terminal back as it was and restores the signal handlers.
     // Idempotent; safe when Start was never called.
@@ -58,6 +59,16 @@ class Terminal {
 
     // The signal that arrived since Start (0: none).
     static int PendingSignal();
+
+    // What the program does when a stop (SIGTSTP) is asked for, on the main
+    // thread, before the terminal is given back and the process stops: the key
+    // line goes up and the sending ends there.
+    void SetBeforeStop(std::function<void()> beforeStop);
+    // Carries out a stop that was asked for (the hook, the terminal restored,
+    // SIGSTOP) and, once the process continues (from either stop), takes the
+    // terminal over again and redraws it whole. The keyboard calls it before
+    // every read; does nothing before Start.
+    void ServeStopAndContinue();
 
   private:
     friend class TerminalKeyboard;

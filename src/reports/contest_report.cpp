@@ -59,7 +59,7 @@ void CountSquareQsos(Context& ctx) {
 
 std::vector<std::string> HeadLines(const Context& ctx, uint32_t workedTicks) {
     const StationParams& st = ctx.Station;
-    const ReportState& rep = ctx.Reports;
+    const ContestDetails& rep = ctx.Settings.Details;
     const auto& totals = ctx.Score.ModeTotals;
     const int contacts = LoggedContacts(ctx);
     const double perQso = contacts > 0 ? static_cast<double>(TotalPoints(ctx)) / contacts : 0.0;
@@ -181,7 +181,7 @@ void ReportDialog(Context& ctx) {
         ctx.Con.GotoXY(x, y);
         into = ctx.Con.ReadLine(ctx.Keys, static_cast<int>(kDialogTextLength));
     };
-    ReportState& rep = ctx.Reports;
+    ContestDetails& rep = ctx.Settings.Details;
     read(21, 2, rep.ContestName);
     read(15, 5, rep.TxRx);
     read(15, 6, rep.Antenna);

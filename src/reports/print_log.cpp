@@ -14,7 +14,6 @@ namespace teskalo {
 namespace {
 
 constexpr int kDialogTextLength = 35;
-constexpr int kPowerTextLength = 4;
 constexpr int kPageLengthPlaces = 3;
 
 std::string ReadAt(Context& ctx, int x, int y, int maxLength) {
@@ -40,7 +39,7 @@ std::string BandLine(int band) {
 
 std::vector<std::string> CoverSheet(Context& ctx) {
     const StationParams& st = ctx.Station;
-    const ReportState& rep = ctx.Reports;
+    const ContestDetails& rep = ctx.Settings.Details;
     const CivilDate today = ctx.Clock.Date();
     std::vector<std::string> out;
     AddEmpty(out, 17);
@@ -67,7 +66,7 @@ std::vector<std::string> CoverSheet(Context& ctx) {
     out.push_back("     This is to certify that in the contest I have operated");
     out.push_back("     my station in accordance to the license resolution, contest");
     out.push_back("     rules and ham-spirit principle`s.");
-    out.push_back("     Maximum power during the contest - " + rep.PowerText + " W");
+    out.push_back("     Maximum power during the contest - " + rep.Power + " W");
     AddEmpty(out, 8);
     out.push_back("      DATE  " + std::to_string(today.Day) + "-" + std::to_string(today.Month) +
                   "-" + std::to_string(today.Year) +
@@ -135,14 +134,14 @@ void PrintDialog(Context& ctx) {
         con.Write(line);
         con.NewLine();
     }
-    ReportState& rep = ctx.Reports;
+    ContestDetails& rep = ctx.Settings.Details;
     rep.ContestName = ReadAt(ctx, 21, 2, kDialogTextLength);
     rep.TxRx = ReadAt(ctx, 21, 4, kDialogTextLength);
     rep.Antenna = ReadAt(ctx, 21, 5, kDialogTextLength);
-    rep.PowerText = ReadAt(ctx, 21, 6, kPowerTextLength);
+    rep.Power = ReadAt(ctx, 21, 6, static_cast<int>(kPowerTextLength));
     con.TextColor(colour::kWhite);
     con.WriteAt(5, 13, "Lines  /  page     :       (range 30 - 70)");
-    rep.LinesPerPage = AskLinesPerPage(ctx);
+    ctx.Reports.LinesPerPage = AskLinesPerPage(ctx);
     ctx.Popups.ClosePopup(con);
 }
 

@@ -37,7 +37,7 @@ void AsciiCommand(Context& ctx) {
 }
 
 void AdifCommand(Context& ctx) {
-    ExportAdif(ctx);
+    ExportAdif(ctx, ctx.Extras);
     MessageLine(ctx, "Conversion  OK -> " + ctx.Log.LogName + ".ADI");
 }
 

@@ -13,8 +13,6 @@ namespace teskalo {
 namespace {
 
 constexpr uint16_t kDistanceCapKm = 2000;
-constexpr int kPointsColumn = 49;  // log-window columns of the contact line
-constexpr int kBonusColumn = 55;
 constexpr int kBottomLineLastColumn = 60;  // the check window ends at 61
 const std::string kEmptySquareMark = EmptyLocatorMark.substr(0, 4);
 const std::string kSquareListFullText = "  Square list full: no bonus for new squares";
@@ -49,9 +47,10 @@ void ReportSquareListFull(Context& ctx) {
     BottomLineMessage(ctx, kSquareListFullText, kBottomLineLastColumn);
 }
 
+// The bonus ends in the window's last column when the received number is on,
+// where the console would wrap.
 void ShowInRow(Context& ctx, int column, long value, int width) {
-    ctx.Con.GotoXY(column, ctx.Log.CurrentRow);
-    ctx.Con.Write(PadNumber(value, width));
+    PutLogText(ctx, column, ctx.Log.CurrentRow, PadNumber(value, width));
 }
 
 ModeTotal& TotalsOfMode(Context& ctx, int mode) {
@@ -74,7 +73,7 @@ bool ScoreContact(Context& ctx, QsoRecord& contact) {
         ctx.Entry.QrbKm = km;
         contact.Points = static_cast<int16_t>(BandTable(ctx.Log.CurrentBand).PointFactor * km);
     }
-    ctx.Con.GotoXY(kPointsColumn, ctx.Log.CurrentRow);
+    ctx.Con.GotoXY(ContactLineColumns(ctx).Points, ctx.Log.CurrentRow);
     ctx.Con.Write(PointsText(contact.Points));
     return true;
 }
@@ -87,7 +86,7 @@ void CreditNewContact(Context& ctx, QsoRecord& contact) {
         case SquareResult::New:
             ++ctx.Score.SquaresWorked;
             contact.Bonus = BandTable(ctx.Log.CurrentBand).SquareBonus;
-            ShowInRow(ctx, kBonusColumn, contact.Bonus, 3);
+            ShowInRow(ctx, ContactLineColumns(ctx).Bonus, contact.Bonus, 3);
             break;
         case SquareResult::NoRoom:
             ReportSquareListFull(ctx);

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "model/rcvd_number.h"
 #include "platform/pc_colour.h"
+#include "screen/log_line_with_number.h"
 
 namespace teskalo {
 
@@ -12,8 +14,9 @@ constexpr int kFrameLeft = 1, kFrameTop = 9, kFrameRight = 61, kFrameBottom = 18
 constexpr int kWindowLeft = 2, kWindowTop = 10, kWindowRight = 60, kWindowBottom = 17;
 constexpr uint8_t kFrameAttr = 7;
 constexpr uint8_t kHeaderLabelAttr = 11;
-constexpr uint8_t kHorizontal = 205;  // ═
-constexpr int kHeaderColumn = 7;      // screen column of the header's first character
+constexpr uint8_t kHorizontal = 205;   // ═
+constexpr int kHeaderColumn = 7;       // screen column of the header's first character
+constexpr size_t kPointsAndBonus = 9;  // window columns from the points to the bonus's end
 
 // "#══UTC═════CALL════RS══RR══BAND══LOC══MODE══POI══BON", ═ as code 205.
 const std::string& LogColumnHeader() {
@@ -46,6 +49,10 @@ void DrawFrameBox(Context& ctx) {
 }
 
 void DrawColumnHeader(Context& ctx) {
+    if (ctx.Settings.SerialOn) {
+        DrawNumberedLogColumnHeader(ctx);
+        return;
+    }
     const std::string& header = LogColumnHeader();
     for (size_t i = 0; i < header.size(); ++i) {
         auto ch = static_cast<uint8_t>(header[i]);
@@ -78,7 +85,19 @@ void DrawSlotOrBlank(Context& ctx, int slot, int line) {
     ctx.Con.ClrEol();
 }
 
+constexpr LogColumns kPlainColumns{
+    logcol::kNumber, logcol::kTime, logcol::kCall, logcol::kRstSent, logcol::kRstRcvd, 0,
+    logcol::kBand,   logcol::kLoc,  logcol::kMode, logcol::kPoints,  logcol::kBonus};
+constexpr LogColumns kNumberedColumns{lognrcol::kNumber,  lognrcol::kTime,    lognrcol::kCall,
+                                      lognrcol::kRstSent, lognrcol::kRstRcvd, lognrcol::kRcvdNr,
+                                      lognrcol::kBand,    lognrcol::kLoc,     lognrcol::kMode,
+                                      lognrcol::kPoints,  lognrcol::kBonus};
+
 }  // namespace
+
+const LogColumns& ContactLineColumns(const Context& ctx) {
+    return ctx.Settings.SerialOn ? kNumberedColumns : kPlainColumns;
+}
 
 void SelectLogWindow(Context& ctx) {
     ctx.Con.Window(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
@@ -94,6 +113,10 @@ void DrawLogFrame(Context& ctx) {
 }
 
 void DrawContactLine(Context& ctx, int slot, int line) {
+    if (ctx.Settings.SerialOn) {
+        DrawContactLineWithNumber(ctx, slot, line, RowRcvdNumber(ctx, slot));
+        return;
+    }
     const QsoRecord& r = ctx.Log.Slot(slot);
     WriteField(ctx, logcol::kNumber, line, 5, r.Number.View());
     WriteField(ctx, logcol::kTime, line, 5, r.Time.View());
@@ -140,6 +163,33 @@ void RedrawLogWindow(Context& ctx, Anchor anchor) {
     const int first = anchor == Anchor::Top ? current : current - (kLogWindowLines - 1);
     for (int line = 1; line <= kLogWindowLines; ++line)
         DrawSlotOrBlank(ctx, first + line - 1, line);
+}
+
+void RedrawLogLayout(Context& ctx) {
+    DrawFrameBox(ctx);
+    DrawColumnHeader(ctx);
+    SelectLogWindow(ctx);
+    ctx.Con.TextColor(colour::kWhite);
+    // The plain layout leaves the first columns of a line as they are.
+    ctx.Con.ClrScr();
+    // The lines after the entry row stay blank, and the entry row shows no
+    // points yet, as the entry loop leaves them.
+    const int first = ctx.Log.CurrentQso - ctx.Log.CurrentRow + 1;
+    for (int line = 1; line <= kLogWindowLines; ++line) {
+        const int slot = first + line - 1;
+        if (slot > ctx.Log.NextQso) break;
+        DrawSlotOrBlank(ctx, slot, line);
+        if (slot == ctx.Log.NextQso)
+            PutLogText(ctx, ContactLineColumns(ctx).Points, line,
+                       std::string(kPointsAndBonus, ' '));
+    }
+}
+
+void PutLogText(Context& ctx, int column, int line, std::string_view text) {
+    const WindowRect w = ctx.Con.CurrentWindow();
+    for (size_t i = 0; i < text.size() && column + static_cast<int>(i) <= w.Width(); ++i)
+        ctx.Con.Screen().Set(w.Left + column + static_cast<int>(i) - 2, w.Top + line - 2,
+                             Cell{static_cast<uint8_t>(text[i]), ctx.Con.TextAttr()});
 }
 
 std::string PointsText(long points) {

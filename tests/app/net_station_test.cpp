@@ -76,7 +76,18 @@ TEST_F(NetStationTest, AContactStoredAtOnePositionIsADupeAtTheOther) {
     b.Continue();
     EXPECT_EQ(b.Points(1), 0) << "a dupe scores nothing";
     ASSERT_TRUE(PollUntil({&a, &b}, [&] { return a.Ctx.Net.Others.count("B.2.1") > 0; }));
-    EXPECT_NE(a.Row(2).find("NET UP "), std::string::npos) << a.Row(2);
+    EXPECT_EQ(a.Row(6, 53, 60), "  NET UP");
+    EXPECT_EQ(a.Row(5, 54, 60), std::string(7, ' ')) << "nothing left to send";
+}
+
+TEST_F(NetStationTest, TheReceivedNumberGoesWithTheContact) {
+    Position a("A", Server.Url()), b("B", Server.Url());
+    a.WriteFile("APRIL.SET", "SERIAL=ON\r\n");
+    a.Keys.Type("QA9AAA").Enter().Enter().Enter().Type("015").Enter().Type("JO70FD").Enter();
+    EXPECT_EQ(a.Run(), -1);
+    EXPECT_EQ(b.Run(), -1);
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return b.Ctx.Net.Others.count("A.2.1") > 0; }));
+    EXPECT_EQ(b.Ctx.Net.Link->OtherContacts().at("A.2.1").Value.Extras.Rcvd, "015");
 }
 
 // The microwave bands share one file: a contact revised while another of
@@ -116,7 +127,7 @@ TEST(NetSettings, WithoutANetworkNothingIsOpenedOrShown) {
     s.Contact("QA9AAA", "JO70FD");
     EXPECT_EQ(s.Run(), -1);
     EXPECT_FALSE(s.Ctx.Net.Link);
-    EXPECT_EQ(s.Row(2).find("NET"), std::string::npos);
+    EXPECT_EQ(s.Row(6, 53, 60), std::string(8, ' '));
     EXPECT_FALSE(s.FileExists("APRIL.OUT"));
 }
 

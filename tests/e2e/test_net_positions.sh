@@ -71,9 +71,9 @@ at() { E2E_PANE=":$1"; POS_DIR="$E2E_DIR/$1"; }
 wait_synced() {
     local deadline=$((SECONDS + E2E_TIMEOUT))
     while [ $SECONDS -lt $deadline ]; do
-        local row
-        row=$(e2e_screen | sed -n 2p)
-        if [[ $row == *"NET UP"* && $row != *OUT* ]]; then return 0; fi
+        local rows
+        rows=$(e2e_screen | sed -n 5,6p)
+        if [[ $rows == *"NET UP"* && $rows != *OUT* ]]; then return 0; fi
         sleep 0.05
     done
     e2e_fail "the link never came up with an empty outbox"
@@ -126,7 +126,7 @@ nats_start
 for p in A B C; do
     pos_start $p
     e2e_past_startup
-    e2e_wait_row 2 "NET UP"
+    e2e_wait_row 6 "NET UP"
 done
 at C; e2e_keys M-3; e2e_wait "BAND  - 432MHz"
 
@@ -158,7 +158,7 @@ for p in B C; do at $p; e2e_wait_row 25 "A: QA9AAA on 432.210"; done
 # The server goes while A logs five contacts and revises one: the band log
 # never waits for the network, the contacts wait in the outbox.
 nats_stop
-at A; e2e_wait_row 2 "NET DOWN"
+at A; e2e_wait_row 6 "NET DOWN"
 e2e_text TALK; e2e_keys Enter; e2e_wait " TALK to the other positions "
 e2e_text "anyone?"; e2e_keys Enter
 e2e_wait_row 25 "the link is down, the line was not sent"
@@ -169,7 +169,7 @@ for i in 1 2 3 4 5; do
     [ "$took" -lt 500 ] || e2e_fail "contact $i took $took ms to reach the band log"
 done
 e2e_keys Up Up Up Enter Enter Enter; e2e_text JO60AA; e2e_keys Enter  # QA3XX moves to JO60
-e2e_wait_row 2 "NET DOWN OUT 6"
+e2e_wait_row 5 "OUT 6"; e2e_wait_row 6 "NET DOWN"
 [ "$(records 144)" = 6 ] || e2e_fail "the revision changed the number of contacts"
 
 nats_start
@@ -196,7 +196,7 @@ kill -9 "$(pgrep -P "$(e2e_tmux display -p -t :B '#{pane_pid}')" -x teskalo)"
 nats_stop
 pos_start B
 e2e_past_startup
-e2e_wait_row 2 "NET DOWN"
+e2e_wait_row 6 "NET DOWN"
 e2e_text QA5XX; e2e_keys Enter
 e2e_wait "QA5XX 59  144M JO75AA SSB"
 e2e_wait_row 19 "by A"

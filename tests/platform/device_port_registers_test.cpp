@@ -1,8 +1,13 @@
 #include "platform/device_port_registers.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <vector>
 
@@ -65,6 +70,32 @@ TEST(DevicePortRegisters, DevicesThatAreNoPortAreRefused) {
     EXPECT_NE(regs.Open(0x3FC, PortKind::Serial, "trace:" + dir.Path() + "/no/such/dir"), "");
     regs.Write(0x3FC, 1);
     EXPECT_EQ(regs.Read(0x3FC), 0);
+}
+
+// A FIFO with nobody reading it would block an ordinary open for ever.
+TEST(DevicePortRegisters, AFifoIsRefusedWithoutBlocking) {
+    TempDir dir;
+    const std::string fifo = dir.Path() + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    struct Case {
+        PortKind Kind;
+        std::string Device;
+    };
+    const std::vector<Case> cases = {{PortKind::Serial, "trace:" + fifo},
+                                     {PortKind::Parallel, "trace:" + fifo},
+                                     {PortKind::Serial, fifo},
+                                     {PortKind::Parallel, fifo}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Device);
+        DevicePortRegisters regs;
+        auto opened =
+            std::async(std::launch::async, [&] { return regs.Open(0x3FC, c.Kind, c.Device); });
+        if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "the open blocks";
+            ::close(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));  // let it go
+        }
+        EXPECT_NE(opened.get(), "");
+    }
 }
 
 }  // namespace

@@ -117,7 +117,8 @@ TEST(KeyReader, EveryKnownSequenceIsReadWhole) {
         SCOPED_TRACE(testing::PrintToString(s.Bytes));
         const Keys expected{Show(s.Key), "122"};
         EXPECT_EQ(ReadBytes(s.Bytes + "z"), expected);
-        const std::string eightBit = (s.Bytes[1] == '[' ? "\x9b" : "\x8f") + s.Bytes.substr(2);
+        const std::string eightBit =
+            std::string(s.Bytes[1] == '[' ? "\x9b" : "\x8f").append(s.Bytes, 2);
         EXPECT_EQ(ReadBytes(eightBit + "z", Latin1()), expected);
     }
 }

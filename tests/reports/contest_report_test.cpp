@@ -23,9 +23,9 @@ constexpr uint32_t kHour = 65535, kMinute = 1094;
 
 struct ReportStation : Station {
     ReportStation() {
-        Ctx.Reports.ContestName = "MARCH CONTEST";
-        Ctx.Reports.TxRx = "TR 144";
-        Ctx.Reports.Antenna = "4 x 17 el";
+        Ctx.Settings.Details.ContestName = "MARCH CONTEST";
+        Ctx.Settings.Details.TxRx = "TR 144";
+        Ctx.Settings.Details.Antenna = "4 x 17 el";
     }
     std::string Report(const DirectionCounts& d = {}) { return ContestReportText(Ctx, d); }
     // The lines of the report from the line that equals `first` up to the next empty line.
@@ -283,7 +283,7 @@ TEST(ContestReport, MicrowaveReportCoversTheSharedLogInR4) {
 TEST(ContestReport, DialogTakesThreeTextsAndAnEmptyLogWritesNothing) {
     ReportStation s;
     s.Load(2, {});
-    s.Ctx.Reports.TxRx = "old";
+    s.Ctx.Settings.Details.TxRx = "old";
     s.Keys.Type("ABCD")
         .Key(Char(key::kBackspace))
         .Type("E")
@@ -292,9 +292,9 @@ TEST(ContestReport, DialogTakesThreeTextsAndAnEmptyLogWritesNothing) {
         .Type(std::string(40, 'x'))
         .Enter();
     ReportCommand(s.Ctx);
-    EXPECT_EQ(s.Ctx.Reports.ContestName, "ABCE");
-    EXPECT_EQ(s.Ctx.Reports.TxRx, "");
-    EXPECT_EQ(s.Ctx.Reports.Antenna, std::string(35, 'x'));
+    EXPECT_EQ(s.Ctx.Settings.Details.ContestName, "ABCE");
+    EXPECT_EQ(s.Ctx.Settings.Details.TxRx, "");
+    EXPECT_EQ(s.Ctx.Settings.Details.Antenna, std::string(35, 'x'));
     EXPECT_FALSE(s.FileExists("APRIL.R2"));
     EXPECT_EQ(s.Row(19, 14, 48), "  2M LOG IS EMPTY - NOTHING TO DO! ");
     EXPECT_EQ(s.AttrAt(15, 19), 15 + 16 * 5);

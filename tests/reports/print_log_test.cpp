@@ -92,7 +92,7 @@ TEST(PrintLog, WritesCoverSheetPageHeaderAndContactLines) {
                       };
     EXPECT_EQ(s.ReadFile("APRIL.2M"), Crlf(want));
     EXPECT_EQ(s.Row(19, 14, 41), " CONTEST LOG OK -> APRIL.2M ");
-    EXPECT_EQ(s.Ctx.Reports.PowerText, "100");
+    EXPECT_EQ(s.Ctx.Settings.Details.Power, "100");
     EXPECT_EQ(s.Ctx.Popups.Depth(), 0u);
 }
 
@@ -162,10 +162,10 @@ TEST(PrintLog, PageLengthIsAskedUntilItIsThirtyToSeventy) {
     s.Keys.Type("30").Enter();
     PrintDialog(s.Ctx);
     EXPECT_EQ(s.Ctx.Reports.LinesPerPage, 30);
-    EXPECT_EQ(s.Ctx.Reports.ContestName, "CUP");
-    EXPECT_EQ(s.Ctx.Reports.TxRx, "TRX");
-    EXPECT_EQ(s.Ctx.Reports.Antenna, "YAGI");
-    EXPECT_EQ(s.Ctx.Reports.PowerText, "1234");
+    EXPECT_EQ(s.Ctx.Settings.Details.ContestName, "CUP");
+    EXPECT_EQ(s.Ctx.Settings.Details.TxRx, "TRX");
+    EXPECT_EQ(s.Ctx.Settings.Details.Antenna, "YAGI");
+    EXPECT_EQ(s.Ctx.Settings.Details.Power, "1234");
     EXPECT_EQ(s.Keys.Remaining(), 0u);
     for (const char* ok : {"30", "70", "45", " 50", "+30"})
         EXPECT_TRUE(ParseLinesPerPage(ok)) << ok;

@@ -95,13 +95,13 @@ TEST(HelpScreen, ScrollsBetweenTheFirstAndTheLastLine) {
     EXPECT_EQ(HelpRow(h, 2), Line(1));
 
     Harness down;
-    for (int i = 0; i < 40; ++i) down.Keys.Ext(key::kDown);  // 8 more than needed
+    for (int i = 0; i < 40; ++i) down.Keys.Ext(key::kDown);  // more than needed
     down.Keys.Ext(key::kUp).Ext(key::kDown).Type("x");       // other keys change nothing
     EXPECT_THROW(HelpScreen(down.Ctx), ScriptExhausted);
-    EXPECT_EQ(HelpRow(down, 2), Line(35));
-    EXPECT_EQ(HelpRow(down, 24), Line(57));
-    EXPECT_EQ(HelpRow(down, 23), std::string(70, ' '));  // line 56 is empty
-    EXPECT_EQ(down.AttrAt(8, 24), 0x1B);                 // line 57 begins with a space
+    EXPECT_EQ(HelpRow(down, 2), Line(kHelpLines - 22));
+    EXPECT_EQ(HelpRow(down, 24), Line(kHelpLines));
+    EXPECT_EQ(HelpRow(down, 23), std::string(70, ' '));  // the line before the last is empty
+    EXPECT_EQ(down.AttrAt(8, 24), 0x1B);                 // the last line begins with a space
 }
 
 TEST(HelpScreen, EscRestoresTheScreenBeneath) {
@@ -118,11 +118,14 @@ TEST(HelpScreen, EscRestoresTheScreenBeneath) {
 
 TEST(HelpText, LinesAsListed) {
     EXPECT_EQ(HelpText[0], "  C O M M A N D S");
-    EXPECT_EQ(HelpText[19], "NET             -  station totals and the link (several positions)");
-    EXPECT_EQ(HelpText[24].back(), ' ');  // line 25 ends with a space
-    EXPECT_TRUE(HelpText[28].empty());
-    EXPECT_EQ(HelpText[54], "+ (at line end)    -  write QSO + send F3");
-    EXPECT_TRUE(HelpText[55].empty());
+    EXPECT_EQ(HelpText[18], "PRINTLOG        -  log-print procedure");
+    EXPECT_EQ(HelpText[19], "SERIAL          -  received serial number field ON / OFF");
+    EXPECT_EQ(HelpText[21], "CABRILLO        -  contest entry, Cabrillo file (NAME.CBR)");
+    EXPECT_EQ(HelpText[22], "NET             -  station totals and the link (several positions)");
+    EXPECT_EQ(HelpText[27].back(), ' ');  // line 28 ends with a space
+    EXPECT_TRUE(HelpText[31].empty());
+    EXPECT_EQ(HelpText[57], "+ (at line end)    -  write QSO + send F3");
+    EXPECT_TRUE(HelpText[58].empty());
     for (std::string_view line : HelpText) EXPECT_LE(line.size(), 70u) << line;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // A fresh program context on fakes: screen array, scripted keyboard, a settable
-// clock and a temporary directory for the files.
+// clock and a temporary directory for the files, reached through file
+// operations that a test can make fail.
 
 #include <string>
 #include <vector>
 
 #include "model/context.h"
+#include "support/fault_file_ops.h"
 #include "support/script_keyboard.h"
 
 namespace teskalo::test {
@@ -39,7 +41,9 @@ struct Harness {
     ScriptKeyboard Keys;
     FakeTimeSource Time;
     ProgramClock Clock{Time};
-    Files Disk{Dir.Path()};
+    // Passes every file operation through; a test makes one of them fail.
+    FaultFileOps FileFaults;
+    Files Disk{Dir.Path(), FileFaults};
     Context Ctx{Con, Keys, Clock, Disk};
 
     // Text of screen row `row` (one-based), columns from..to (one-based, inclusive).

@@ -1,0 +1,81 @@
+#include "app/serial_field.h"
+
+#include <string>
+
+#include "app/confirm_quit.h"
+#include "app/field_editor.h"
+#include "database/contact_extras_file.h"
+#include "model/rcvd_number.h"
+#include "screen/header_status.h"
+#include "screen/log_window.h"
+
+namespace teskalo {
+
+namespace {
+
+constexpr int kWidth = static_cast<int>(kRcvdNumberDigits);
+// Inside the title box of the header, right of the title (header columns 42..53).
+constexpr int kMarkColumn = 42, kMarkRow = 2;
+constexpr char kMarkText[] = "SERIAL :  ON";
+
+std::string Padded(std::string text, size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+}  // namespace
+
+NumberFieldExit EditRcvdNumberField(Context& ctx) {
+    const uint8_t e =
+        RcvdNumberFieldEditor(ctx, ContactLineColumns(ctx).RcvdNr, ctx.Log.CurrentRow, kWidth);
+    ShowRowRcvdNumber(ctx);
+    switch (e) {
+        case exitcode::kEnter:
+        case exitcode::kSpace:
+            return NumberFieldExit::Loc;
+        case exitcode::kTab:
+            return NumberFieldExit::RstRcvd;
+        case exitcode::kWipe:
+            return NumberFieldExit::Call;
+        case exitcode::kQuit:
+            ConfirmQuit(ctx);
+            return NumberFieldExit::Stay;
+        default:
+            return NumberFieldExit::Stay;
+    }
+}
+
+void ShowRowRcvdNumber(Context& ctx) {
+    ctx.Con.GotoXY(ContactLineColumns(ctx).RcvdNr, ctx.Log.CurrentRow);
+    ctx.Con.Write(Padded(RowRcvdNumber(ctx, ctx.Log.CurrentQso), kRcvdNumberDigits + 1));
+}
+
+void StoreContactExtras(Context& ctx, int n, bool isNew) {
+    const ContactKey key = SlotContactKey(ctx, n);
+    if (isNew) {
+        // Whatever an earlier log left under this number goes.
+        ContactExtra extra;
+        if (ctx.Settings.SerialOn) extra.RcvdNumber = ctx.Log.EntryRcvdNumber;
+        ctx.Log.EntryRcvdNumber.clear();
+        StoreNewContactExtra(ctx.Disk, ctx.Log.LogName, ctx.Extras, key, std::move(extra));
+        return;
+    }
+    const ContactExtra* found = ctx.Extras.Find(key);
+    StoreRevisedContactExtra(ctx.Disk, ctx.Log.LogName, ctx.Extras, key,
+                             found ? *found : ContactExtra{});
+}
+
+void ToggleSerialField(Context& ctx) {
+    ctx.Settings.SerialOn = !ctx.Settings.SerialOn;
+    RedrawLogLayout(ctx);
+    if (ctx.Settings.SerialOn)
+        ShowSerialState(ctx);
+    else
+        WriteHeaderStatus(ctx, kMarkColumn, kMarkRow, std::string(sizeof kMarkText - 1, ' '));
+}
+
+void ShowSerialState(Context& ctx) {
+    WriteHeaderStatus(ctx, kMarkColumn, kMarkRow, kMarkText);
+}
+
+}  // namespace teskalo
