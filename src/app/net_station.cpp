@@ -78,9 +78,8 @@ void OpenNetLink(Context& ctx) {
     net.Link = std::make_unique<NetLink>(
         ctx.Disk, NetLinkSettings{net.Config, ctx.Log.LogName,
                                   [&clock] { return clock.NowMicros() / 1000000; }});
-    std::vector<NetContact> cached;
-    for (const auto& [key, c] : net.Link->OtherContacts()) cached.push_back(c);
-    TakeContacts(net, cached);
+    // What the cache held: the checks know it before the link is up.
+    for (const auto& [key, c] : net.Link->OtherContacts()) net.Others[key] = ToOther(c);
     ctx.Keys.SetKeyWaitHook([&ctx] { PollNetLink(ctx); });
     net.HeaderDue = true;
     DrawWhatIsDue(ctx);

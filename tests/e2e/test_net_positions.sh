@@ -193,6 +193,7 @@ until [ "$(grep -c '^A\.2\.' "$POS_DIR/APRIL.NET")" = 6 ]; do
     sleep 0.05
 done
 kill -9 "$(pgrep -P "$(e2e_tmux display -p -t :B '#{pane_pid}')" -x teskalo)"
+E2E_DIR="$POS_DIR" e2e_wait_exit 137
 nats_stop
 pos_start B
 e2e_past_startup
