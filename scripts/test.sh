@@ -36,9 +36,8 @@ ninja -C build-asan
 
 # The keyer shares its state with the tick thread: its tests, with the one
 # that runs the real thread, under ThreadSanitizer; so do the rig, rotator and
-# network links with their own threads, the network link also as the program
-# uses it.
+# network links with their own threads, alone and in the headless program.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESKALO_TSAN=ON "$werror" >/dev/null
 ninja -C build-tsan teskalo_tests
 (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs" \
-    -R '^(Keyer|KeyPort|ClockTick|TickThread|DevicePortRegisters|RigLink|RotatorLink|NetLink|NetStation)')
+    -R '^(Keyer|KeyPort|ClockTick|TickThread|DevicePortRegisters|RigLink|RotatorLink|RigInTheLog|AntennaTurn|NetLink|NetStation)')

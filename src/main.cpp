@@ -12,6 +12,7 @@
 
 #include "app/entry_loop.h"
 #include "app/startup.h"
+#include "app/station_links.h"
 #include "keyer/key_port.h"
 #include "keyer/send_queue.h"
 #include "keyer/ticks.h"
@@ -20,6 +21,7 @@
 #include "platform/alsa_speaker.h"
 #include "platform/device_port_registers.h"
 #include "platform/files.h"
+#include "platform/hamlib_config.h"
 #include "platform/log_lock.h"
 #include "platform/printable_text.h"
 #include "platform/runtime_error.h"
@@ -48,6 +50,8 @@ void PrintUsage(FILE* to) {
         "\n"
         "Key ports: TESKALO_COM1..TESKALO_COM4 and TESKALO_LPT1..TESKALO_LPT3 name the\n"
         "device of a port slot (a serial device, a parallel port, trace:FILE or none).\n"
+        "Rig and rotator: TESKALO_RIG and TESKALO_ROTATOR = MODEL[:DEVICE], a hamlib\n"
+        "model number and a serial device or host:port (2:localhost:4532 for rigctld).\n"
         "TESKALO_META8=1: the terminal's Alt sets the eighth bit (xterm's default).\n"
         "\n"
         "Several positions on one log: TESKALO_NET=nats://HOST:PORT names a NATS server\n"
@@ -139,6 +143,7 @@ void Release(teskalo::Context& ctx, teskalo::Terminal& terminal) {
     } catch (...) {
     }
     teskalo::RemoveTicks(ctx);
+    teskalo::ShutdownStationLinks(ctx);
     terminal.Stop();
 }
 
@@ -176,7 +181,11 @@ int Run(const std::optional<std::string>& logName) {
     teskalo::Context ctx(console, keyboard, clock, files);
     ctx.Registers = &portRegisters;
     ctx.Tone = &speaker;
+    ctx.ScreenWritten = &terminal.Wake();
     ctx.Ports.Slots = teskalo::DiscoverPorts(teskalo::SystemPortEnvironment());
+    ctx.Links.RigSetting = teskalo::ParseHamlibSetting("TESKALO_RIG", std::getenv("TESKALO_RIG"));
+    ctx.Links.RotatorSetting =
+        teskalo::ParseHamlibSetting("TESKALO_ROTATOR", std::getenv("TESKALO_ROTATOR"));
     // Esc while the terminal is too small to show the screen.
     keyboard.SetStopHook([&ctx] { teskalo::AbortSending(ctx); });
 

@@ -57,4 +57,9 @@ bool CheckDuplicate(Context& ctx, const std::string& call, const std::string& ba
     return found.Dupe;
 }
 
+void RefreshDupeFlag(Context& ctx) {
+    const QsoRecord& r = ctx.Log.Current();
+    ctx.Entry.DupeFlag = FindDuplicates(ctx, r.Call.Str(), r.Band.Str()).Dupe;
+}
+
 }  // namespace teskalo

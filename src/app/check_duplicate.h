@@ -9,4 +9,7 @@ namespace teskalo {
 // (no DupeNotice).
 bool CheckDuplicate(Context& ctx, const std::string& call, const std::string& bandLabel,
                     bool alert = true);
+// DupeFlag found again, silently, for the contact now current, so that a flag
+// found for another contact never scores this one or picks its Insert text.
+void RefreshDupeFlag(Context& ctx);
 }  // namespace teskalo

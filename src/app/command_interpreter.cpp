@@ -44,6 +44,10 @@ struct Command {
     Handler Run;
 };
 
+std::string RtsText(bool set) {
+    return set ? "+12 V" : "0 V";
+}
+
 std::string OnOff(bool on) {
     return on ? "ON " : "OFF";
 }
@@ -73,7 +77,7 @@ void Abbrev(Context& ctx, const std::string&, const std::string&) {
         TickGuard guard(ctx.TickMutex);
         on = ctx.Entry.AbbrevOn = !ctx.Entry.AbbrevOn;
     }
-    WriteHeaderStatus(ctx, 46, 6, OnOff(on));
+    WriteHeaderStatus(ctx, HeaderField::Abbrev, OnOff(on));
 }
 void Time(Context& ctx, const std::string&, const std::string&) {
     GmtDialog(ctx);
@@ -90,7 +94,7 @@ void Sound(Context& ctx, const std::string&, const std::string& argument) {
         on = ctx.Keyer.SidetoneOn;
         shownHz = ctx.Keyer.SidetoneHz;
     }
-    WriteHeaderStatus(ctx, 46, 4, on ? std::to_string(shownHz) + " Hz  " : "OFF   ");
+    WriteHeaderStatus(ctx, HeaderField::Tone, on ? std::to_string(shownHz) + " Hz" : "OFF");
 }
 
 void Qrq(Context& ctx, const std::string&, const std::string& argument) {
@@ -107,12 +111,12 @@ void Qrq(Context& ctx, const std::string&, const std::string& argument) {
             accel = static_cast<uint8_t>(std::max(kMaxAcceleratedWpm - s.CwSpeed, 0));
         s.CwAcceleration = accel;
     }
-    WriteHeaderStatus(ctx, 19, 6, std::to_string(accel) + " WPM ");
+    WriteHeaderStatus(ctx, HeaderField::Accel, std::to_string(accel) + " WPM");
 }
 
-// COMn and LPTn. Only a digit asks the port service, which gives up the port
-// in use and refuses a number the machine has not got; any other character
-// (0 included) is refused before the port in use is touched.
+// COMn and LPTn. Only a digit asks the port service; a number the machine
+// has not got and any other character (0 included) are refused and change
+// nothing. A port given up takes its RTS along: the header says so.
 void SelectKeyPort(Context& ctx, const std::string& text, PortSelection (*select)(Context&, int)) {
     const char d = text[3];
     PortSelection selection;
@@ -122,7 +126,8 @@ void SelectKeyPort(Context& ctx, const std::string& text, PortSelection (*select
         return;
     }
     ShowPortOpenFailure(ctx, selection);
-    WriteHeaderStatus(ctx, 19, 7, text);  // as typed, up to ten characters
+    WriteHeaderStatus(ctx, HeaderField::Port, text);  // as typed, up to ten characters
+    WriteHeaderStatus(ctx, HeaderField::Rts, RtsText(RtsIsSet(ctx)));
 }
 void Com(Context& ctx, const std::string& text, const std::string&) {
     SelectKeyPort(ctx, text, SelectSerialPort);
@@ -133,7 +138,7 @@ void Lpt(Context& ctx, const std::string& text, const std::string&) {
 
 void Rts(Context& ctx, const std::string&, const std::string&) {
     if (!SelectedPortIsSerial(ctx)) return;
-    WriteHeaderStatus(ctx, 19, 8, ToggleRts(ctx) ? "+12 V" : "0 V  ");
+    WriteHeaderStatus(ctx, HeaderField::Rts, RtsText(ToggleRts(ctx)));
 }
 
 void Help(Context& ctx, const std::string&, const std::string&) {
@@ -142,7 +147,7 @@ void Help(Context& ctx, const std::string&, const std::string&) {
 }
 void Chk(Context& ctx, const std::string&, const std::string&) {
     ctx.Station.ChkOn = !ctx.Station.ChkOn;
-    WriteHeaderStatus(ctx, 52, 7, OnOff(ctx.Station.ChkOn));
+    WriteHeaderStatus(ctx, HeaderField::Chk, OnOff(ctx.Station.ChkOn));
 }
 void PrintLog(Context& ctx, const std::string&, const std::string&) {
     PrintLogCommand(ctx);

@@ -1,6 +1,8 @@
 #include "app/confirm_quit.h"
 
 #include "app/net_station.h"
+#include "app/revised_contact.h"
+#include "app/station_links.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
 #include "database/contact_extras_file.h"
@@ -16,10 +18,12 @@
 namespace teskalo {
 
 void Shutdown(Context& ctx) {
+    LeaveContact(ctx);  // a changed earlier contact is saved scored
     // The key line goes up and the ticks stop before any file is written.
     AbortSending(ctx);
     ReleasePortAtQuit(ctx);
     RemoveTicks(ctx);
+    ShutdownStationLinks(ctx);
     ctx.Con.TextColor(colour::kLightGray);
     ctx.Con.SetTextAttr(7);
     ctx.Con.Window(1, 1, kScreenColumns, kScreenRows);
@@ -44,11 +48,10 @@ void ConfirmQuit(Context& ctx) {
         Shutdown(ctx);
         throw ProgramExit{0};
     }
+    // "No": the row is left as it is. The field the operator came from is
+    // entered again and shows its own text; blanking the CALL columns here
+    // would leave the call and the report blank on screen from RS, RR or LOC.
     SelectLogWindow(ctx);
-    const int call = ContactLineColumns(ctx).Call;
-    ctx.Con.GotoXY(call, ctx.Log.CurrentRow);
-    ctx.Con.Write(std::string(14, ' '));
-    ctx.Con.GotoXY(call, ctx.Log.CurrentRow);
 }
 
 }  // namespace teskalo

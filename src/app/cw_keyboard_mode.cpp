@@ -68,7 +68,7 @@ bool OnExtendedKey(Context& ctx, uint8_t scan) {
         ReplaceQueue(ctx, std::string("+").append(CurrentCall(ctx)) + " 5NN -" + Serial(ctx) + " ");
     } else if (scan == kCtrlLeft || scan == kCtrlRight ||
                (scan >= kSpeedKeysFirst && scan <= kSpeedKeysLast)) {
-        CwControlKey(ctx, scan);  // the speed changes silently
+        ShowCwControlChange(ctx, CwControlKey(ctx, scan));
     }
     return false;
 }

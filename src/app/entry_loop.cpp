@@ -5,6 +5,7 @@
 #include "app/confirm_quit.h"
 #include "app/field_editor.h"
 #include "app/net_station.h"
+#include "app/revised_contact.h"
 #include "app/serial_field.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
@@ -60,17 +61,29 @@ bool OnEntryRow(const Context& ctx) {
     return ctx.Log.CurrentQso == ctx.Log.NextQso;
 }
 
+// The keyer's macros read the call.
+void SetCall(Context& ctx, QsoRecord& r, const std::string& call) {
+    TickGuard guard(ctx.TickMutex);
+    r.Call = call;
+}
+
 // The commands and checks that run when a call leaves the CALL field.
-// Returns false when the text was a command (the row starts again).
-bool RunCallChecks(Context& ctx, uint8_t e) {
-    bool handled = CommandInterpreter(ctx, ctx.Log.Current().Call.Str());
+// Returns false when the text was a command (the row starts again). A command
+// typed over an earlier contact's call runs with that call back in place, so
+// the contact keeps it and nothing the command writes (a report, the save at
+// quit) takes the command for a call.
+bool RunCallChecks(Context& ctx, uint8_t e, const std::string& callBefore) {
     QsoRecord& r = ctx.Log.Current();
+    const std::string typed = r.Call.Str();
+    const bool earlier = !OnEntryRow(ctx);
+    if (earlier) SetCall(ctx, r, callBefore);
+    const bool handled = CommandInterpreter(ctx, typed);
     ShowAt(ctx, Col(ctx).Mode, r.Mode.Str());
     if (handled) {
-        TickGuard guard(ctx.TickMutex);  // the keyer's macros read the call
-        r.Call = "";
+        if (!earlier) SetCall(ctx, r, "");
         return false;
     }
+    if (earlier) SetCall(ctx, r, typed);
     if (OnEntryRow(ctx)) r.Mode = ModeTable(ctx.Log.CurrentMode).ModeName;
     // Alt-P lists the partial matches without the dupe alert.
     ctx.Entry.DupeFlag =
@@ -86,8 +99,10 @@ bool RunCallChecks(Context& ctx, uint8_t e) {
 }
 
 Field CallState(Context& ctx) {
+    NoteVisitedContact(ctx);
     if (OnEntryRow(ctx)) PrepareEntryRow(ctx);
     ShowFixedFields(ctx);
+    const std::string callBefore = ctx.Log.Current().Call.Str();
     uint8_t e = CallFieldEditor(ctx, Col(ctx).Call, ctx.Log.CurrentRow, 10, ctx.Log.Current().Call);
     const bool empty = ctx.Log.Current().Call.Empty();
     if (empty && e == exitcode::kEnter) return Field::RstSent;
@@ -99,7 +114,7 @@ Field CallState(Context& ctx) {
         case exitcode::kTab:
         case exitcode::kSpace:
         case exitcode::kBandChange:
-            if (!RunCallChecks(ctx, e)) return Field::Call;
+            if (!RunCallChecks(ctx, e, callBefore)) return Field::Call;
             if (e == exitcode::kEnter) return Field::RstSent;
             if (e == exitcode::kTab) return Field::RstRcvd;
             if (e == exitcode::kSpace) return SpaceFromCall(ctx);
@@ -112,7 +127,16 @@ Field CallState(Context& ctx) {
     }
 }
 
+// The report and LOC fields may be reached from another contact by the
+// navigation keys, without passing the CALL checks: the dupe flag is found
+// for the contact they belong to.
+void EnterFieldOfContact(Context& ctx) {
+    NoteVisitedContact(ctx);
+    RefreshDupeFlag(ctx);
+}
+
 Field RstSentState(Context& ctx) {
+    EnterFieldOfContact(ctx);
     uint8_t e =
         RstFieldEditor(ctx, Col(ctx).RstSent, ctx.Log.CurrentRow, 3, ctx.Log.Current().RstSent);
     ShowAt(ctx, Col(ctx).RstSent, ctx.Log.Current().RstSent.Str() + " ");
@@ -132,6 +156,7 @@ Field RstSentState(Context& ctx) {
 }
 
 Field RstRcvdState(Context& ctx) {
+    EnterFieldOfContact(ctx);
     uint8_t e =
         RstFieldEditor(ctx, Col(ctx).RstRcvd, ctx.Log.CurrentRow, 3, ctx.Log.Current().RstRcvd);
     ShowAt(ctx, Col(ctx).RstRcvd, ctx.Log.Current().RstRcvd.Str() + " ");
@@ -141,7 +166,6 @@ Field RstRcvdState(Context& ctx) {
         case exitcode::kTab:
             return Field::RstSent;
         case exitcode::kNavigate:
-        case exitcode::kReenter:
             return Field::RstRcvd;
         case exitcode::kWipe:
             return Field::Call;
@@ -168,6 +192,7 @@ Field RcvdNrState(Context& ctx) {
 }
 
 Field LocState(Context& ctx) {
+    EnterFieldOfContact(ctx);
     uint8_t e = LocFieldEditor(ctx, Col(ctx).Loc, ctx.Log.CurrentRow, 6, ctx.Log.Current().Loc);
     ShowAt(ctx, Col(ctx).Loc, ctx.Log.Current().Loc.Str());
     if (ctx.Log.Current().Call.Empty()) return Field::Call;
@@ -200,6 +225,22 @@ void QueuePendingF3(Context& ctx, const QsoRecord& r) {
     AppendToQueue(ctx, text + ctx.Station.FKeyMessages[2]);
 }
 
+// A recount moves the bonus of other contacts too: each is stored at once and
+// redrawn where the window shows it.
+void StoreBonusChanges(Context& ctx, const std::vector<int>& slots) {
+    const Logbook& log = ctx.Log;
+    for (int slot : slots) {
+        if (slot == log.CurrentQso) {
+            ShowAt(ctx, logcol::kBonus, PadNumber(log.Slot(slot).Bonus, 3));
+            continue;
+        }
+        StoreQso(ctx, slot);
+        PublishContact(ctx, slot);
+        const int line = log.CurrentRow + slot - log.CurrentQso;
+        if (line >= 1 && line <= kLogWindowLines) DrawContactLine(ctx, slot, line);
+    }
+}
+
 void AdvanceToNextRow(Context& ctx) {
     Logbook& log = ctx.Log;
     SetCurrentQso(ctx, log.CurrentQso + 1);
@@ -211,25 +252,23 @@ void AdvanceToNextRow(Context& ctx) {
 
 }  // namespace
 
-bool CompleteContact(Context& ctx) {
+bool ScoreAndStoreContact(Context& ctx) {
     Logbook& log = ctx.Log;
     const bool isNew = OnEntryRow(ctx);
-    if (isNew && LogIsFull(ctx)) {
-        ReportLogCapacity(ctx);
-        return true;  // back to CALL; the row stays as typed and nothing is written
-    }
     QsoRecord& r = log.Current();
     {
         TickGuard guard(ctx.TickMutex);  // the keyer's %3 reads the number
         r.Number = NumberText(log.CurrentQso);
     }
+    RefreshDupeFlag(ctx);
     if (!ScoreContact(ctx, r)) {
         r.Loc = "";
         return false;
     }
     if (isNew) {
-        r.Time = TickTimeText(ctx.Clock);
-        r.Date = RtcDateText(ctx.Clock);
+        const ContactStamp stamp = StampNow(ctx.Clock);
+        r.Time = stamp.Time;
+        r.Date = stamp.Date;
         ShowAt(ctx, Col(ctx).Time, r.Time.Str());
     }
     ShowAt(ctx, Col(ctx).Points, PointsText(r.Points));
@@ -238,14 +277,24 @@ bool CompleteContact(Context& ctx) {
     if (isNew)
         CreditNewContact(ctx, r);
     else
-        RecountTotals(ctx, log.CurrentQso);
-    ctx.Con.GotoXY(1, log.CurrentRow);
-    ctx.Con.NewLine();  // on the last line this scrolls the window
+        StoreBonusChanges(ctx, RecountTotals(ctx, log.CurrentQso));
     StoreQso(ctx, log.CurrentQso);
     StoreContactExtras(ctx, log.CurrentQso, isNew);
     PublishContact(ctx, log.CurrentQso);  // the band log file first, as without a network
     DrawStatistics(ctx);
-    QueuePendingF3(ctx, r);
+    return true;
+}
+
+bool CompleteContact(Context& ctx) {
+    Logbook& log = ctx.Log;
+    if (OnEntryRow(ctx) && LogIsFull(ctx)) {
+        ReportLogCapacity(ctx);
+        return true;  // back to CALL; the row stays as typed and nothing is written
+    }
+    if (!ScoreAndStoreContact(ctx)) return false;
+    ctx.Con.GotoXY(1, log.CurrentRow);
+    ctx.Con.NewLine();  // on the last line this scrolls the window
+    QueuePendingF3(ctx, log.Current());
     AdvanceToNextRow(ctx);
     return true;
 }

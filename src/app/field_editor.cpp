@@ -2,7 +2,8 @@
 // the field; the extended keys are looked up in a table of small handlers,
 // each marked with the editors it works in, and start the operations of the
 // rest of the program. The loop ends on the first exit code, except that the
-// CALL editor goes on editing after a queued message (code 4).
+// editors go on editing after a queued message (code 4) and after the keyboard
+// mode or a speed change (code 5).
 
 #include "app/field_editor.h"
 
@@ -10,11 +11,15 @@
 #include <functional>
 #include <string>
 
+#include "app/antenna_turn.h"
 #include "app/check_duplicate.h"
 #include "app/cw_keyboard_mode.h"
 #include "app/fkey_editor.h"
 #include "app/keyer_display.h"
 #include "app/log_navigation.h"
+#include "app/net_station.h"
+#include "app/revised_contact.h"
+#include "app/station_links.h"
 #include "commands/help_screen.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
@@ -185,6 +190,7 @@ void OnCharacter(FieldEdit& e, int c) {
             break;
         case key::kEsc:
             AbortSending(e.Ctx);
+            StopAntenna(e.Ctx);
             break;
         default:
             break;  // other characters are ignored
@@ -226,7 +232,8 @@ void DeleteKey(FieldEdit& e, uint8_t) {
     if (s.size() != before) NoteCallChange(e);
 }
 
-// Extended keys: navigation through the log.
+// Extended keys: navigation through the log. A changed earlier contact is
+// stored before the operator leaves it.
 
 bool CanGoUp(const FieldEdit& e) {
     return e.Ctx.Log.CurrentQso > 1;
@@ -237,12 +244,14 @@ bool CanGoDown(const FieldEdit& e) {
 
 void UpKey(FieldEdit& e, uint8_t) {
     if (!CanGoUp(e)) return;
+    LeaveContact(e.Ctx);
     LineUp(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
 
 void DownKey(FieldEdit& e, uint8_t) {
     if (!CanGoDown(e)) return;
+    LeaveContact(e.Ctx);
     LineDown(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
@@ -254,39 +263,46 @@ uint8_t PageCode(const FieldEdit& e) {
 
 void PageUpKey(FieldEdit& e, uint8_t) {
     if (!CanGoUp(e)) return;
+    LeaveContact(e.Ctx);
     PageUp(e.Ctx);
     e.Code = PageCode(e);
 }
 
 void PageDownKey(FieldEdit& e, uint8_t) {
     if (!CanGoDown(e)) return;
+    LeaveContact(e.Ctx);
     PageDown(e.Ctx);
     e.Code = PageCode(e);
 }
 
 void ScrollStartKey(FieldEdit& e, uint8_t) {
     if (!CanGoUp(e)) return;
+    LeaveContact(e.Ctx);
     ScrollToStart(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
 
 void ScrollEndKey(FieldEdit& e, uint8_t) {
     if (!CanGoDown(e)) return;
+    LeaveContact(e.Ctx);
     ScrollToEnd(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
 
 void JumpStartKey(FieldEdit& e, uint8_t) {
+    LeaveContact(e.Ctx);
     JumpToStart(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
 
 void JumpEndKey(FieldEdit& e, uint8_t) {
+    LeaveContact(e.Ctx);
     JumpToEnd(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
 
 void JumpNumberKey(FieldEdit& e, uint8_t) {
+    LeaveContact(e.Ctx);
     JumpToNumber(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
@@ -326,10 +342,9 @@ void ExchangeKey(FieldEdit& e, uint8_t scan) {
     e.Code = exitcode::kMessage;
 }
 
-// CALL keeps reading keys after a speed change; the other fields are re-entered.
 void SpeedKey(FieldEdit& e, uint8_t scan) {
     ShowCwControlChange(e.Ctx, CwControlKey(e.Ctx, scan));
-    if (!e.Is(kCall)) e.Code = exitcode::kReenter;
+    e.Code = exitcode::kReenter;
 }
 
 void WipeKey(FieldEdit& e, uint8_t) {
@@ -344,7 +359,9 @@ void ModeKey(FieldEdit& e, uint8_t scan) {
 }
 
 void BandKey(FieldEdit& e, uint8_t scan) {
+    LeaveContact(e.Ctx);
     SelectBand(e.Ctx, scan - (key::kAlt1 - 1));
+    e.Ctx.Entry.Visited.Slot = 0;  // the slots now hold another band's log
     e.Code = exitcode::kBandChange;
 }
 
@@ -359,6 +376,7 @@ void DatabaseKey(FieldEdit& e, uint8_t) {
 }
 
 void LogSearchKey(FieldEdit& e, uint8_t) {
+    LeaveContact(e.Ctx);
     SearchLog(e.Ctx);
     e.Code = exitcode::kNavigate;
 }
@@ -407,6 +425,43 @@ void EditMessageKey(FieldEdit& e, uint8_t scan) {
     e.Code = exitcode::kNavigate;
 }
 
+// Extended keys: the rig and the rotator.
+
+void TurnAntennaKey(FieldEdit& e, uint8_t) {
+    TurnAntenna(e.Ctx);
+}
+
+// The CHK list of CALL or LOC, once any position has logged.
+void ShowCheckList(FieldEdit& e) {
+    Context& ctx = e.Ctx;
+    const bool anyLogged = ctx.Log.NextQso > 1 || !ctx.Net.Others.empty();
+    if (!e.Checked() || !ctx.Station.ChkOn || !anyLogged) return;
+    if (e.Is(kCall))
+        InstantCallCheck(ctx, e.Text.Get());
+    else
+        InstantLocCheck(ctx, e.Text.Get());
+}
+
+// Not a key: the rig, the rotator or the other positions have news.
+// Following the rig ends the editor as the band and mode keys do; contacts of
+// the others redraw the CHK list of the text typed so far.
+void OutsideNewsKey(FieldEdit& e, uint8_t) {
+    if (ServeNetLink(e.Ctx) && !e.Text.Get().empty()) ShowCheckList(e);
+    switch (ServeStationLinks(e.Ctx, e.Is(kCall))) {
+        case RigFollow::Band:
+            e.Code = exitcode::kBandChange;
+            break;
+        case RigFollow::Mode:
+            e.Code = exitcode::kPageOrMode;
+            break;
+        case RigFollow::WantsCallField:
+            e.Code = exitcode::kWipe;  // back to CALL, as from a wiped row
+            break;
+        case RigFollow::None:
+            break;
+    }
+}
+
 using KeyHandler = void (*)(FieldEdit&, uint8_t scan);
 
 struct ExtendedKey {
@@ -451,6 +506,8 @@ constexpr ExtendedKey kExtendedKeys[] = {
     {key::kAltH, key::kAltH, kCall, HelpKey},
     {key::kAltM, key::kAltM, kCall, ScreenSaverKey},
     {key::kShiftF1, key::kShiftF10, kCall, EditMessageKey},
+    {key::kAltR, key::kAltR, kEvery, TurnAntennaKey},
+    {key::kOutsideNews, key::kOutsideNews, kEvery, OutsideNewsKey},
 };
 
 void OnExtended(FieldEdit& e, uint8_t scan) {
@@ -464,27 +521,35 @@ void OnExtended(FieldEdit& e, uint8_t scan) {
 // The CHK lists follow the CALL and LOC text as it changes.
 void AfterKey(FieldEdit& e) {
     if (!e.Checked()) return;
-    Context& ctx = e.Ctx;
-    const bool anyLogged = ctx.Log.NextQso > 1 || !ctx.Net.Others.empty();
-    if (ctx.Entry.FieldModified && ctx.Station.ChkOn && anyLogged) {
-        if (e.Is(kCall))
-            InstantCallCheck(ctx, e.Text.Get());
-        else
-            InstantLocCheck(ctx, e.Text.Get());
-    }
-    ctx.Entry.FieldModified = false;
+    if (e.Ctx.Entry.FieldModified) ShowCheckList(e);
+    e.Ctx.Entry.FieldModified = false;
 }
 
+// A queued message, the help, the keyboard mode and a speed or ratio change
+// leave the field as it was: every editor goes on with the cursor where it
+// stood, so the rest of a text typed around them lands after what was typed.
 bool EditEnds(FieldEdit& e) {
-    if (e.Code == exitcode::kMessage && e.Is(kCall)) e.Code = exitcode::kNone;
+    if (e.Code == exitcode::kMessage || e.Code == exitcode::kReenter) e.Code = exitcode::kNone;
     return e.Code != exitcode::kNone;
+}
+
+// While the editor waits for a key, the rig, the rotator and the other
+// positions are watched: news arrives as the key code kOutsideNews. Without
+// them the wait is for keys only.
+int ReadEditorKey(Context& ctx) {
+    if (!StationLinksSet(ctx) && !NetLinkSet(ctx)) return ctx.Keys.ReadKey();
+    IdleHookScope watch(ctx.Keys, [&ctx] {
+        const bool station = StationLinksHaveNews(ctx);
+        return PollNetLink(ctx) || station;  // both are asked each time
+    });
+    return ctx.Keys.ReadKey();
 }
 
 uint8_t RunEditor(FieldEdit e) {
     StartEdit(e);
     do {
         e.Ctx.Con.GotoXY(e.Column + e.Cursor - 1, e.Row);
-        const int c = e.Ctx.Keys.ReadKey();
+        const int c = ReadEditorKey(e.Ctx);
         if (c == 0)
             OnExtended(e, static_cast<uint8_t>(e.Ctx.Keys.ReadKey()));
         else

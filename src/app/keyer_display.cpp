@@ -5,6 +5,7 @@
 
 #include "platform/pc_colour.h"
 #include "screen/header_status.h"
+#include "screen/popup.h"
 
 namespace teskalo {
 namespace {
@@ -28,12 +29,13 @@ void ShowRatio(Context& ctx, int top, int background, const char* label, double 
 }  // namespace
 
 void ShowCwControlChange(Context& ctx, CwControlChange what) {
-    const int x = ctx.Con.WhereX(), y = ctx.Con.WhereY();
+    // The caller's window comes back: the log window, or the box of the CW
+    // keyboard mode, which stays open.
+    const WindowState saved = SaveWindowState(ctx.Con);
     switch (what) {
         case CwControlChange::Speed:
-            SelectHeaderArea(ctx);
-            ctx.Con.GotoXY(46, 5);
-            ctx.Con.Write(std::to_string(ctx.Station.CwSpeed) + " ");
+            WriteHeaderStatus(ctx, HeaderField::Speed,
+                              std::to_string(ctx.Station.CwSpeed) + " WPM");
             break;
         case CwControlChange::DashRatio:
             ShowRatio(ctx, 22, colour::kBrown,
@@ -45,22 +47,12 @@ void ShowCwControlChange(Context& ctx, CwControlChange what) {
         case CwControlChange::None:
             return;
     }
-    ctx.Con.TextBackground(colour::kGreen);
-    ctx.Con.Window(2, 10, 60, 17);
-    ctx.Con.GotoXY(x, y);
+    RestoreWindowState(ctx.Con, saved);
 }
 
 void ShowCqLoopState(Context& ctx, const CqLoopState& state) {
-    SelectHeaderArea(ctx);
-    ctx.Con.GotoXY(46, 8);
-    if (state.On) {
-        ctx.Con.Write("ON " + std::to_string(state.PauseSeconds) + " sec.");
-    } else {
-        // One blank more than "OFF      ": no "." of a two-digit pause stays behind.
-        ctx.Con.Write("OFF       ");
-    }
-    ctx.Con.Window(2, 10, 60, 17);
-    ctx.Con.TextBackground(colour::kGreen);
+    WriteHeaderStatus(ctx, HeaderField::CqLoop,
+                      state.On ? "ON " + std::to_string(state.PauseSeconds) + " sec." : "OFF");
 }
 
 }  // namespace teskalo

@@ -9,6 +9,7 @@
 namespace teskalo {
 // The state behind "F1 LOOP   :  ".
 void ShowCqLoopState(Context& ctx, const CqLoopState& state);
-// The new speed in the header, or the changed ratio in its box; the cursor stays.
+// The new speed in the header, or the changed ratio in its box; the caller's
+// window, colours and cursor stay.
 void ShowCwControlChange(Context& ctx, CwControlChange what);
 }  // namespace teskalo

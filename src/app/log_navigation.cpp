@@ -4,6 +4,7 @@
 
 #include "app/log_navigation.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@ namespace teskalo {
 namespace {
 
 constexpr int kPageLines = kLogWindowLines;
+// One line of smooth scrolling; 25 lines a second.
+constexpr uint32_t kScrollStepMs = 40;
 
 // The multi-step movements hide the cursor so it does not flicker across the window.
 void HideCursor(Context& ctx) {
@@ -57,13 +60,19 @@ void Page(Context& ctx, bool (*step)(Context&)) {
     RestoreCursor(ctx);
 }
 
-// Steps until the end is reached or a key is pressed; the key is thrown away
-// so that it only stops the scrolling and does not reach the field editor.
+// Steps until the end is reached or a key is pressed, one line at a time at a
+// pace the eye can follow, so that the operator sees where the log is and
+// the key meant to stop it arrives while it still moves. That one key is used
+// up: it stops the scrolling and nothing else, and keys typed after it stay.
 void Scroll(Context& ctx, bool (*step)(Context&)) {
     HideCursor(ctx);
-    while (step(ctx) && !ctx.Keys.KeyPressed()) {
+    while (step(ctx)) {
+        ctx.DelayMs(kScrollStepMs);
+        if (ctx.Keys.KeyPressed()) {
+            ctx.Keys.ReadWholeKey();
+            break;
+        }
     }
-    ctx.Keys.FlushKeys();
     RestoreCursor(ctx);
 }
 
@@ -118,18 +127,22 @@ void ScrollToEnd(Context& ctx) {
     Scroll(ctx, StepDown);
 }
 
+// Both jumps work in a log of any length: the operator who presses Alt-E
+// expects the entry row, and typing on there must never go into an earlier
+// contact because the log was short.
 void JumpToStart(Context& ctx) {
-    if (ctx.Log.NextQso <= kLogWindowLines - 1) return;
     ShowFromTop(ctx, 1);
 }
 
+// The entry row on the last line, or, while the whole log fits in the window,
+// on its own line below contact 1.
 void JumpToEnd(Context& ctx) {
     Logbook& log = ctx.Log;
-    if (log.NextQso <= kLogWindowLines - 1) return;
+    const uint8_t row = static_cast<uint8_t>(std::min<int>(log.NextQso, kLogWindowLines));
     SetCurrentQso(ctx, log.NextQso);
-    log.CurrentRow = kLogWindowLines;
-    RedrawLogWindow(ctx, Anchor::Bottom);
-    ctx.Con.GotoXY(ContactLineColumns(ctx).Call, kLogWindowLines);
+    log.CurrentRow = row;
+    RedrawLogWindowFrom(ctx, log.NextQso - row + 1);
+    ctx.Con.GotoXY(ContactLineColumns(ctx).Call, row);
 }
 
 void JumpToNumber(Context& ctx) {

@@ -10,7 +10,8 @@ void LineUp(Context& ctx);
 void LineDown(Context& ctx);
 void PageUp(Context& ctx);
 void PageDown(Context& ctx);
-void ScrollToStart(Context& ctx);  // stops at a key, which is discarded
+// One line every 40 ms (ctx.DelayMs); a key stops it and is used up, nothing else.
+void ScrollToStart(Context& ctx);
 void ScrollToEnd(Context& ctx);
 void JumpToStart(Context& ctx);
 void JumpToEnd(Context& ctx);

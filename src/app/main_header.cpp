@@ -1,11 +1,17 @@
 #include "app/main_header.h"
 
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+
 #include "app/serial_field.h"
 #include "app/station_setup.h"
+#include "model/band_table.h"
 #include "model/text_services.h"
 #include "model/version.h"
 #include "platform/pc_colour.h"
 #include "screen/log_window.h"
+#include "screen/popup.h"
 
 namespace teskalo {
 
@@ -57,7 +63,68 @@ void DrawKeyerColumn(Context& ctx) {
     con.WriteAt(33, 8, "F1 LOOP   :  OFF");
 }
 
+// The title row of the header's box has room on both sides of the title
+// (columns 13..33): 7 cells before it, 20 after it up to the box's edge.
+constexpr int kLinkRow = 2;
+constexpr int kRotatorColumn = 5;
+constexpr int kRigColumn = 36;
+constexpr int kRigModeColumn = kRigColumn + 15;
+constexpr int kRigMarkColumn = kRigColumn + 19;
+constexpr uint8_t kSameAttr = colour::kWhite + 16 * colour::kRed;
+constexpr uint8_t kDifferentAttr = colour::kYellow + 16 * colour::kRed;
+
+// Header cells written directly, the caller's window and cursor kept.
+void WriteHeaderCells(Context& ctx, int column, const std::string& text, uint8_t attr) {
+    const WindowState saved = SaveWindowState(ctx.Con);
+    ctx.Con.Window(2, 1, 60, 8);
+    WriteTextAt(ctx.Con, column, kLinkRow, text, attr);
+    RestoreWindowState(ctx.Con, saved);
+}
+
+// MHz to 100 Hz, ten characters and " MHz".
+std::string FrequencyText(int64_t hz) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%5" PRId64 ".%04" PRId64 " MHz", hz / 1000000,
+                  hz % 1000000 / 100);
+    return text;
+}
+
+int WholeDegrees(double azimuth) {
+    return static_cast<int>(std::lround(azimuth)) % 360;
+}
+
+std::string HeadingText(const RotatorSnapshot& r) {
+    if (!r.Connected) return " AZ ---";
+    char text[16];
+    if (r.Moving)
+        std::snprintf(text, sizeof text, "%03d\x1A%03d", WholeDegrees(r.Azimuth),
+                      WholeDegrees(r.TargetAzimuth));
+    else
+        std::snprintf(text, sizeof text, " AZ %03d", WholeDegrees(r.Azimuth));
+    return text;
+}
+
 }  // namespace
+
+void DrawRigStatus(Context& ctx, const RigSnapshot& rig) {
+    if (!rig.Connected) {
+        WriteHeaderCells(ctx, kRigColumn, "  ----.---- MHz     ", kSameAttr);
+        return;
+    }
+    const bool otherBand = BandOfFrequency(rig.FrequencyHz) != ctx.Log.CurrentBand;
+    const bool otherMode = rig.Mode != kRigModeNone && rig.Mode != ctx.Log.CurrentMode;
+    WriteHeaderCells(ctx, kRigColumn, FrequencyText(rig.FrequencyHz) + " ",
+                     otherBand ? kDifferentAttr : kSameAttr);
+    WriteHeaderCells(
+        ctx, kRigModeColumn,
+        rig.Mode == kRigModeNone ? "    " : ModeTable(rig.Mode).ModeName + std::string(" "),
+        otherMode ? kDifferentAttr : kSameAttr);
+    WriteHeaderCells(ctx, kRigMarkColumn, otherBand || otherMode ? "*" : " ", kDifferentAttr);
+}
+
+void DrawRotatorStatus(Context& ctx, const RotatorSnapshot& rotator) {
+    WriteHeaderCells(ctx, kRotatorColumn, HeadingText(rotator), kSameAttr);
+}
 
 void DrawMainHeader(Context& ctx, const std::string& portName) {
     DrawKeyHints(ctx);
@@ -71,6 +138,8 @@ void DrawMainHeader(Context& ctx, const std::string& portName) {
     DrawStationColumn(ctx, portName);
     DrawKeyerColumn(ctx);
     if (ctx.Settings.SerialOn) ShowSerialState(ctx);
+    if (ctx.Links.Rig) DrawRigStatus(ctx, ctx.Links.Rig->Snapshot());
+    if (ctx.Links.Rotator) DrawRotatorStatus(ctx, ctx.Links.Rotator->Snapshot());
     SelectLogWindow(ctx);
 }
 

@@ -27,10 +27,6 @@ OtherContact ToOther(const NetContact& c) {
     return {c.Key.Position, c.Key.Band, c.Key.Number, DeserializeQso(c.Value.Record.data())};
 }
 
-void TakeContacts(NetStationState& net, const std::vector<NetContact>& contacts) {
-    for (const NetContact& c : contacts) net.Others[FormatNetKey(c.Key)] = ToOther(c);
-}
-
 void KeepLine(NetStationState& net, const std::string& line) {
     net.Lines.push_back(line);
     while (net.Lines.size() > kNetLinesKept) net.Lines.pop_front();
@@ -80,15 +76,16 @@ void OpenNetLink(Context& ctx) {
                                   [&clock] { return clock.NowMicros() / 1000000; }});
     // What the cache held: the checks know it before the link is up.
     for (const auto& [key, c] : net.Link->OtherContacts()) net.Others[key] = ToOther(c);
-    ctx.Keys.SetKeyWaitHook([&ctx] { PollNetLink(ctx); });
     net.HeaderDue = true;
     DrawWhatIsDue(ctx);
 }
 
 void CloseNetLink(Context& ctx) {
-    if (!ctx.Net.Link) return;
-    ctx.Keys.SetKeyWaitHook(nullptr);
     ctx.Net.Link.reset();
+}
+
+bool NetLinkSet(const Context& ctx) {
+    return static_cast<bool>(ctx.Net.Link);
 }
 
 void PublishContact(Context& ctx, int n) {
@@ -100,22 +97,31 @@ void PublishContact(Context& ctx, int n) {
     const RecordBytes bytes = SerializeQso(r);
     NetRecord record;
     std::copy(bytes.begin(), bytes.end(), record.begin());
-    // No frequency is kept per contact yet: 0 says "not known".
-    ctx.Net.Link->Publish(band, n, record, {ctx.Extras.RcvdNumber(SlotContactKey(ctx, n)), 0});
+    const ContactKey key = SlotContactKey(ctx, n);
+    const int64_t hz = ctx.Extras.FrequencyHz(key);  // 0: not known
+    ctx.Net.Link->Publish(
+        band, n, record,
+        {ctx.Extras.RcvdNumber(key), static_cast<uint64_t>(std::max<int64_t>(hz, 0))});
     ctx.Net.HeaderDue = true;  // the count of contacts to send
     DrawWhatIsDue(ctx);
 }
 
-void PollNetLink(Context& ctx) {
+bool PollNetLink(Context& ctx) {
     NetStationState& net = ctx.Net;
-    if (!net.Link) return;
+    if (!net.Link) return false;
     NetUpdate update = net.Link->Poll();
-    TakeContacts(net, update.Contacts);
+    for (const NetContact& c : update.Contacts) net.Others[FormatNetKey(c.Key)] = ToOther(c);
     for (const NetKey& k : update.Removed) net.Others.erase(FormatNetKey(k));
+    if (!update.Contacts.empty() || !update.Removed.empty()) net.OthersChanged = true;
     for (const NetTalk& t : update.Talk) KeepLine(net, t.From + ": " + t.Text);
     for (const std::string& m : update.Messages) KeepLine(net, m);
     if (update.StateChanged) net.HeaderDue = true;
+    return net.OthersChanged || net.HeaderDue || !net.BottomLineDue.empty();
+}
+
+bool ServeNetLink(Context& ctx) {
     DrawWhatIsDue(ctx);
+    return std::exchange(ctx.Net.OthersChanged, false);
 }
 
 void NoteNetLine(Context& ctx, const std::string& line) {

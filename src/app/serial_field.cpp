@@ -4,6 +4,7 @@
 
 #include "app/confirm_quit.h"
 #include "app/field_editor.h"
+#include "app/rig_follow.h"
 #include "database/contact_extras_file.h"
 #include "model/rcvd_number.h"
 #include "screen/header_status.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int kWidth = static_cast<int>(kRcvdNumberDigits);
 // Inside the title box of the header, right of the title (header columns 42..53).
-constexpr int kMarkColumn = 42, kMarkRow = 2;
 constexpr char kMarkText[] = "SERIAL :  ON";
 
 std::string Padded(std::string text, size_t width) {
@@ -56,6 +56,9 @@ void StoreContactExtras(Context& ctx, int n, bool isNew) {
         // Whatever an earlier log left under this number goes.
         ContactExtra extra;
         if (ctx.Settings.SerialOn) extra.RcvdNumber = ctx.Log.EntryRcvdNumber;
+        // The rig's last frequency on the band the entry row was prepared for.
+        if (ctx.Links.Rig) NoteRigReading(ctx, ctx.Links.Rig->Snapshot());
+        extra.FrequencyHz = ContactFrequencyHz(ctx, ctx.Log.CurrentBand);
         ctx.Log.EntryRcvdNumber.clear();
         StoreNewContactExtra(ctx.Disk, ctx.Log.LogName, ctx.Extras, key, std::move(extra));
         return;
@@ -71,11 +74,11 @@ void ToggleSerialField(Context& ctx) {
     if (ctx.Settings.SerialOn)
         ShowSerialState(ctx);
     else
-        WriteHeaderStatus(ctx, kMarkColumn, kMarkRow, std::string(sizeof kMarkText - 1, ' '));
+        WriteHeaderStatus(ctx, HeaderField::Serial, "");
 }
 
 void ShowSerialState(Context& ctx) {
-    WriteHeaderStatus(ctx, kMarkColumn, kMarkRow, kMarkText);
+    WriteHeaderStatus(ctx, HeaderField::Serial, kMarkText);
 }
 
 }  // namespace teskalo

@@ -5,6 +5,7 @@
 #include "app/main_header.h"
 #include "app/net_station.h"
 #include "app/port_message.h"
+#include "app/station_links.h"
 #include "app/station_setup.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
@@ -19,6 +20,7 @@
 #include "scoring/statistics.h"
 #include "screen/bottom_line.h"
 #include "screen/log_window.h"
+#include "screen/message_line.h"
 #include "screen/time_dialogs.h"
 
 namespace teskalo {
@@ -28,6 +30,16 @@ namespace {
 constexpr std::string_view kRefusedInLogName = "()*+,./:;<=>?[\\]";
 // A skipped line's message runs on the bottom line to the check window's edge.
 constexpr int kBottomLineLastColumn = 60;
+
+// Every distance and score would silently count from 0, 0: the operator is
+// told before the contest starts, and a key closes the box.
+void TellDamagedOwnLocator(Context& ctx) {
+    const std::string& loc = ctx.Station.OwnLocator;
+    const std::string what =
+        loc.empty() ? "missing" : std::string("'").append(loc, 0, 8) + "' not valid";
+    MessageBox(ctx, "Own locator " + what + ": QRB from 0 N 0 E", "LOCATOR");
+    SelectLogWindow(ctx);
+}
 
 std::string AskLogName(Context& ctx) {
     ctx.Con.NewLine();
@@ -91,7 +103,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     ctx.Con.TextBackground(colour::kBlack);
     ctx.Con.ClrScr();
     DrawLogFrame(ctx);
-    if (ctx.Disk.Exists(log.ParFileName)) ReadParameterFile(ctx);
+    const bool ownLocatorGood = !ctx.Disk.Exists(log.ParFileName) || ReadParameterFile(ctx);
     if (ctx.Disk.Exists(log.LogFileName)) {
         LoadBandLog(ctx);
         DrawLogWindow(ctx);
@@ -99,6 +111,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     OpenCallDatabase(ctx);
     DrawStatistics(ctx);
     const PortSelection port = SelectPortByRegister(ctx);
+    StartStationLinks(ctx);
     DrawMainHeader(ctx, port.Name);
     OpenNetLink(ctx);
 
@@ -112,6 +125,8 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     ShowPortOpenFailure(ctx, port);
     ShowSkippedLines(ctx, skipped);
     ReportLogCapacity(ctx);
+    ShowStationLinkSettingErrors(ctx);
+    if (!ownLocatorGood) TellDamagedOwnLocator(ctx);
     SelectLogWindow(ctx);
     InstallTicks(ctx);
     GmtDialog(ctx);

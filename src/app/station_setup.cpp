@@ -168,6 +168,12 @@ void DrawSetupScreen(Context& ctx) {
     con.Write("FILE NAME  :  " + ctx.Log.LogFileName + "  &  " + ctx.Log.ParFileName);
 }
 
+void ShowLocatorRefusal(Context& ctx, bool refused) {
+    const std::string text = "Not a locator: six characters as JO59JW";
+    const uint8_t attr = static_cast<uint8_t>((ctx.Con.TextAttr() & 0xF0) | colour::kLightRed);
+    WriteTextAt(ctx.Con, kFieldColumn, 8, refused ? text : std::string(text.size(), ' '), attr);
+}
+
 void EditUntilEnterOrDown(Context& ctx, int line, std::string& text) {
     for (;;) {
         const uint8_t e = FormFieldEditor(ctx, kFieldColumn, line, 35, text);
@@ -179,10 +185,13 @@ void EditStationFields(Context& ctx) {
     StationParams& s = ctx.Station;
     ctx.Con.TextColor(colour::kLightGray);
     FormFieldEditor(ctx, kFieldColumn, 5, 14, s.OwnCall);
-    // The setup cannot be left without a locator to measure distances from.
+    // The setup cannot be left without a locator to measure distances from;
+    // a refused one is said so under the field.
     for (;;) {
         FormFieldEditor(ctx, kFieldColumn, 7, 6, s.OwnLocator);
-        if (!IsBadLocator(s.OwnLocator, EmptyLocatorMark)) break;
+        const bool good = !IsBadLocator(s.OwnLocator, EmptyLocatorMark);
+        ShowLocatorRefusal(ctx, !good);
+        if (good) break;
         s.OwnLocator.clear();
     }
     EditUntilEnterOrDown(ctx, 9, s.OperatorText);

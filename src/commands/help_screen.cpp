@@ -68,6 +68,7 @@ const std::array<std::string_view, kHelpLines> HelpText = {
     "Alt-N              -  notebook, (Ctr-Ent = copy record to log)",
     "Alt-M              -  scren save",
     "+ (at line end)    -  write QSO + send F3",
+    "Alt-R              -  turn the antenna to the locator (Esc stops)",
     "",
     " Esc - back to the log      Cursor Up / Down - scroll the help",
 };

@@ -149,6 +149,11 @@ void ChangeMode(Context& ctx, int direction) {
     r.RstRcvd = ModeTable(mode).DefaultRst;
 }
 
+void SelectMode(Context& ctx, int mode) {
+    ctx.Log.CurrentMode = mode;
+    DrawStatistics(ctx);
+}
+
 void PrepareEntryRow(Context& ctx) {
     Logbook& log = ctx.Log;
     QsoRecord& r = log.Current();
@@ -168,8 +173,8 @@ bool LogIsFull(const Context& ctx) {
 void ReportLogCapacity(Context& ctx) {
     const Logbook& log = ctx.Log;
     if (log.RecordsInFile > log.LogCapacity)
-        BottomLineMessage(ctx, "  Only the first " + std::to_string(log.LogCapacity) +
-                                   " QSOs of the file are shown");
+        BottomLineMessage(ctx,
+                          "  Only " + std::to_string(log.LogCapacity) + " QSOs of the file shown");
     else if (LogIsFull(ctx))
         BottomLineMessage(ctx, "  Log full: " + std::to_string(log.LogCapacity) + " QSOs");
 }

@@ -33,14 +33,14 @@ void TellFileTooLong(Context& ctx) {
         "DBASE");
 }
 
-// Makes the lines the entries (first 19 characters each, at most the line
-// limit). True when the lines were more than could be kept.
+// Makes the lines the entries (at most the line limit). A line is kept whole,
+// so that saving the file never cuts what it held; only its first 19
+// characters take part in the searches. True when the lines were more than
+// could be kept.
 bool AdoptLines(Context& ctx, const std::vector<std::string>& lines) {
     CallLocDatabaseState& db = ctx.Db;
     const size_t kept = std::min(lines.size(), static_cast<size_t>(LineLimit(ctx)));
     db.Entries.assign(lines.begin(), lines.begin() + static_cast<long>(kept));
-    for (std::string& e : db.Entries)
-        if (e.size() > kCallLocEntryLength) e.resize(kCallLocEntryLength);
     db.DbCount = static_cast<int>(kept);
     db.LinesInFile = static_cast<int>(lines.size());
     db.Loaded = true;
@@ -49,15 +49,30 @@ bool AdoptLines(Context& ctx, const std::vector<std::string>& lines) {
     return lines.size() > kept;
 }
 
+// What an entry's call and locator are searched in.
+std::string_view SearchedPart(const std::string& entry) {
+    return std::string_view(entry).substr(0, kCallLocEntryLength);
+}
+
+// The entry row's LOC may take the locators found: it is empty or holds what
+// the database put there itself. A locator the operator typed or copied from
+// the notebook stays.
+bool MayFillLocator(const Context& ctx) {
+    if (ctx.Log.CurrentQso != ctx.Log.NextQso) return false;
+    const QsoRecord& r = ctx.Log.Slot(ctx.Log.NextQso);
+    return r.Loc.Empty() || r.Loc == ctx.Db.FilledLocator;
+}
+
 // Writes one locator of the lookup and remembers it for the completion.
-void NoteFoundLocator(Context& ctx, const std::string& locator, bool partialCheck) {
+void NoteFoundLocator(Context& ctx, const std::string& locator, bool fill, bool partialCheck) {
     CallLocDatabaseState& db = ctx.Db;
     ++db.FoundCount;
     db.Found = true;
     ctx.Con.Write(locator + " ");
-    if (ctx.Log.CurrentQso == ctx.Log.NextQso) {
+    if (fill) {
+        db.FilledLocator = partialCheck ? std::string() : locator;
         TickGuard guard(ctx.TickMutex);
-        ctx.Log.Current().Loc = partialCheck ? std::string() : locator;
+        ctx.Log.Current().Loc = db.FilledLocator;
     }
     if (db.FoundCount <= kFoundLocatorsCapacity) db.FoundLocators.push_back(locator);
 }
@@ -66,7 +81,8 @@ bool HoldsEntry(const Context& ctx, const std::string& padded, const std::string
     const auto& e = ctx.Db.Entries;
     const auto end = e.begin() + std::min<long>(ctx.Db.DbCount, static_cast<long>(e.size()));
     return std::any_of(e.begin(), end, [&](const std::string& entry) {
-        return entry.find(padded) != std::string::npos && EntryLocator(entry) == locator;
+        return SearchedPart(entry).find(padded) != std::string::npos &&
+               EntryLocator(entry) == locator;
     });
 }
 
@@ -82,7 +98,7 @@ bool ListMatches(Context& ctx, const std::string& text, int& count) {
     const CallLocDatabaseState& db = ctx.Db;
     for (int i = 0; i < db.DbCount && i < static_cast<int>(db.Entries.size()); ++i) {
         const std::string& entry = db.Entries[static_cast<size_t>(i)];
-        if (text.empty() || entry.find(text) == std::string::npos) continue;
+        if (text.empty() || SearchedPart(entry).find(text) == std::string::npos) continue;
         WriteFoundLine(ctx, ++count, entry);
         if (count % kFoundPageLines != 0) {
             ctx.Con.NewLine();
@@ -195,10 +211,11 @@ void LookupCall(Context& ctx, const std::string& call, bool partialCheck) {
     // Written over the check window that the duplicate check has just drawn.
     ctx.Con.Window(1, 19, 56, 25);
     ctx.Con.TextBackground(colour::kRed);
+    const bool fill = MayFillLocator(ctx);
     for (int i = 0; i < db.DbCount && i < static_cast<int>(db.Entries.size()); ++i) {
         const std::string& entry = db.Entries[static_cast<size_t>(i)];
-        if (entry.find(padded) != std::string::npos)
-            NoteFoundLocator(ctx, EntryLocator(entry), partialCheck);
+        if (SearchedPart(entry).find(padded) != std::string::npos)
+            NoteFoundLocator(ctx, EntryLocator(entry), fill, partialCheck);
     }
     ctx.Con.TextColor(colour::kWhite);
     SelectLogWindow(ctx);
@@ -229,6 +246,7 @@ void AddCallLocator(Context& ctx, const std::string& call, const std::string& lo
 }
 
 void ClearFoundLocators(Context& ctx) {
+    ctx.Db.FilledLocator.clear();
     ctx.Db.FoundLocators.clear();
     ctx.Db.Found = false;
     ctx.Db.FoundCount = 0;

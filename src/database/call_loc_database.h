@@ -1,7 +1,8 @@
 #pragma once
 // The call/locator database CALL_LOC.DAT: one text line per entry, the call
 // filled with spaces to 8 characters followed by its 6-character locator.
-// Lines are read up to 19 characters; at most 9000 (and DbCapacity) are kept.
+// Lines end in CR LF, LF or CR; each is kept whole and searched in its first
+// 19 characters; at most 9000 (and DbCapacity) are kept.
 
 #include <string>
 
@@ -15,7 +16,7 @@ inline constexpr size_t kCallLocEntryLength = 19;
 // At start after the parameter file: loads the file with DbaseOn, only counts
 // its lines without; a missing file is created empty.
 void OpenCallDatabase(Context& ctx);
-// Reads the file into the entries (first 19 characters of each line). A file
+// Reads the file into the entries, one per line. A file
 // with more lines than can be kept is marked, told once, and never rewritten.
 void LoadCallDatabase(Context& ctx);
 // DbCount = the number of lines of the file, at most 9000; nothing is kept.
@@ -32,7 +33,8 @@ void ReleaseCallDatabase(Context& ctx);
 
 // The lookup when the CALL field is left: shows every locator of the call in
 // the red area (screen columns 1..56, rows 19..25) and fills Loc of the entry
-// row with the last one (empties it when `partialCheck`, the Alt-P exit).
+// row with the last one (empties it when `partialCheck`, the Alt-P exit),
+// unless the LOC holds a locator the operator brought in.
 void LookupCall(Context& ctx, const std::string& call, bool partialCheck = false);
 // True when the locator differs from every locator the last lookup found.
 bool IsNewLocatorForCall(const Context& ctx, const std::string& locator);

@@ -14,6 +14,8 @@ namespace {
 constexpr char kFileKey[] = "file";
 constexpr char kNumberKey[] = "nr";
 constexpr char kRcvdKey[] = "rcvd";
+constexpr char kFreqKey[] = "freq";  // Hz
+constexpr size_t kMaxFrequencyDigits = 12;
 constexpr int kMaxContactNumber = 65535;
 
 // The extension of a band log file as it stands on disk: 50, 144, 432, ~MI.
@@ -36,6 +38,18 @@ std::optional<int> ContactNumber(std::string_view text) {
     }
     if (n < 1 || n > kMaxContactNumber) return std::nullopt;
     return n;
+}
+
+// A frequency in whole hertz: digits only, above zero.
+std::optional<int64_t> FrequencyHz(std::string_view text) {
+    if (text.empty() || text.size() > kMaxFrequencyDigits) return std::nullopt;
+    int64_t hz = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        hz = hz * 10 + (c - '0');
+    }
+    if (hz == 0) return std::nullopt;
+    return hz;
 }
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -90,6 +104,10 @@ LineResult ParseLine(std::string_view line) {
             if (!IsRcvdNumberText(value))
                 return Damaged("bad received number " + std::string(value));
             parsed.Extra.RcvdNumber = value;
+        } else if (key == kFreqKey) {
+            std::optional<int64_t> hz = FrequencyHz(value);
+            if (!hz) return Damaged("bad frequency " + std::string(value));
+            parsed.Extra.FrequencyHz = *hz;
         } else {
             parsed.Extra.OtherFields.emplace_back(key, value);
         }
@@ -121,6 +139,8 @@ std::string ContactExtrasLine(ContactKey key, const ContactExtra& extra) {
     std::string line = std::string(kFileKey) + "=" + GroupToken(key.Group) + " " + kNumberKey +
                        "=" + std::to_string(key.Number);
     if (!extra.RcvdNumber.empty()) line += std::string(" ") + kRcvdKey + "=" + extra.RcvdNumber;
+    if (extra.FrequencyHz != 0)
+        line += std::string(" ") + kFreqKey + "=" + std::to_string(extra.FrequencyHz);
     for (const auto& [name, value] : extra.OtherFields) line += " " + name + "=" + value;
     return line;
 }

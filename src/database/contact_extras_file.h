@@ -1,11 +1,12 @@
 #pragma once
 // The log's per-contact file NAME.QSX: one text line (CR LF) for each contact
 // that has extras, named fields separated by blanks, for example
-//   file=144 nr=17 rcvd=0123
+//   file=144 nr=17 rcvd=0123 freq=144300000
 // `file` is the band log file's extension as on disk (50, 144, 432, ~MI) and
-// `nr` the contact's position in it; the other fields are the extras. Fields
-// this version does not know are kept. A later line for the same contact
-// replaces an earlier one, so appending is enough for a new contact.
+// `nr` the contact's position in it; the other fields are the extras (`freq`
+// the rig's frequency in hertz). Fields this version does not know are kept.
+// A later line for the same contact replaces an earlier one, so appending is
+// enough for a new contact.
 
 #include <string>
 #include <vector>

@@ -21,7 +21,7 @@ void DbaseCommand(Context& ctx) {
         SaveCallDatabase(ctx);
         ReleaseCallDatabase(ctx);
     }
-    WriteHeaderStatus(ctx, 46, 7, on ? "ON " : "OFF");
+    WriteHeaderStatus(ctx, HeaderField::Dbase, on ? "ON" : "OFF");
 }
 
 }  // namespace teskalo

@@ -118,7 +118,7 @@ std::vector<std::string> ParameterFileLines(const Context& ctx) {
     return LinesFor(ctx.Station, ctx.Keyer.ActiveWorkedTime);
 }
 
-void ReadParameterFile(Context& ctx) {
+bool ReadParameterFile(Context& ctx) {
     const std::string& name = ctx.Log.ParFileName;
     // Everything is parsed before anything is taken over, so a damaged file
     // leaves the settings as they were.
@@ -131,8 +131,9 @@ void ReadParameterFile(Context& ctx) {
     }
     // A locator damaged in the file must not produce a made-up position; the
     // distances then count from 0, 0 as before any locator was known.
-    if (!IsBadLocator(ctx.Station.OwnLocator, EmptyLocatorMark))
-        LocatorToPosition(ctx.Station.OwnLocator, ctx.OwnPosition);
+    if (IsBadLocator(ctx.Station.OwnLocator, EmptyLocatorMark)) return false;
+    LocatorToPosition(ctx.Station.OwnLocator, ctx.OwnPosition);
+    return true;
 }
 
 void WriteParameterFile(Context& ctx) {

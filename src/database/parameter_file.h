@@ -12,8 +12,10 @@ namespace teskalo {
 // The 21 lines for the current values.
 std::vector<std::string> ParameterFileLines(const Context& ctx);
 // Reads ParFileName into the station data, then derives OwnPosition. A number
-// line without a number is a run-time error.
-void ReadParameterFile(Context& ctx);
+// line without a number is a run-time error. Returns false when the own
+// locator is damaged: OwnPosition stays at 0, 0, and the caller tells the
+// operator that every distance is measured from there.
+bool ReadParameterFile(Context& ctx);
 // Rewrites ParFileName from the current values.
 void WriteParameterFile(Context& ctx);
 // The default CW messages for the own call and locator.

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "keyer/keyer_step.h"
 #include "platform/tick_rate.h"
@@ -9,6 +11,9 @@ namespace {
 
 constexpr int kClockColumn = 70;  // zero-based: screen columns 71..78
 constexpr int kClockRow = 0;
+// How far ahead an idle keyer looks for something to show: past the longest
+// stretch the clock's text holds still (the last seconds of the day).
+constexpr uint32_t kClockTickHorizon = 18 * 15;
 
 // The F1 message and the end-of-loop mark, written in place.
 void StartCqRepetition(Context& ctx) {
@@ -21,13 +26,37 @@ void StartCqRepetition(Context& ctx) {
     k.CqLoopPaused = false;
 }
 
+bool ClockShows(Context& ctx, const std::array<char, 8>& text) {
+    const ScreenArray& screen = ctx.Con.Screen();
+    for (int i = 0; i < 8; ++i)
+        if (screen.Get(kClockColumn + i, kClockRow).Char !=
+            static_cast<uint8_t>(text[static_cast<size_t>(i)]))
+            return false;
+    return true;
+}
+
+// Only the characters that changed are written, so that a terminal waiting
+// for keys hears of the clock once a second, when its text changes.
 void ShowClock(Context& ctx) {
     std::array<char, 8> text{};
-    ClockText(ctx.Clock.TicksSinceMidnight(), text);
+    TimeOfDayText(ctx.Clock.SecondsSinceMidnight(), text);
+    if (ClockShows(ctx, text)) return;
     ScreenArray& screen = ctx.Con.Screen();
-    for (int i = 0; i < 8; ++i)
-        screen.SetChar(kClockColumn + i, kClockRow,
-                       static_cast<uint8_t>(text[static_cast<size_t>(i)]));
+    for (int i = 0; i < 8; ++i) {
+        const uint8_t c = static_cast<uint8_t>(text[static_cast<size_t>(i)]);
+        if (screen.Get(kClockColumn + i, kClockRow).Char != c)
+            screen.SetChar(kClockColumn + i, kClockRow, c);
+    }
+    if (ctx.ScreenWritten) ctx.ScreenWritten->Signal();
+}
+
+// The coming clock tick (1 = the next) that starts a CQ call on an empty
+// queue, or 0 for none: CqTimer grows by one a tick while the loop runs.
+uint32_t ClockTicksToCqCall(const KeyerState& k) {
+    if (k.CqLoopPaused) return 0;
+    const int64_t timer = k.CqTimer, delay = k.CqDelay;
+    if (!k.CqLoopEnabled) return timer > delay ? 1 : 0;
+    return static_cast<uint32_t>(std::clamp<int64_t>(delay - timer + 1, 1, kClockTickHorizon));
 }
 
 }  // namespace
@@ -42,6 +71,21 @@ void ClockTick(Context& ctx) {
         ShowClock(ctx);
         k.ClockDisplayDivider = 0;
     }
+}
+
+uint32_t ClockTicksToEvent(Context& ctx, int64_t nanosToNext, double nanosBetween) {
+    const KeyerState& k = ctx.Keyer;
+    const uint32_t cq = ClockTicksToCqCall(k);
+    const uint32_t last = cq != 0 ? cq : kClockTickHorizon;
+    const int64_t nowMicros = ctx.Clock.NowMicros();
+    std::array<char, 8> text{};
+    for (uint32_t m = kClockTicksPerDisplay - k.ClockDisplayDivider; m < last;
+         m += kClockTicksPerDisplay) {
+        const double nanos = static_cast<double>(nanosToNext) + (m - 1) * nanosBetween;
+        TimeOfDayText(SecondsSinceMidnightAt(nowMicros + std::llround(nanos / 1000.0)), text);
+        if (!ClockShows(ctx, text)) return m;
+    }
+    return last;
 }
 
 }  // namespace teskalo

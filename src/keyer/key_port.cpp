@@ -7,7 +7,7 @@ namespace {
 
 constexpr uint16_t kSerialRegisterOffset = 4;    // modem control register
 constexpr uint16_t kParallelRegisterOffset = 2;  // control register
-constexpr size_t kMessageWidth = 35;
+constexpr size_t kMessageWidth = 58;             // the bottom line's columns 3..60
 
 bool SlotExists(uint8_t count, const std::array<uint16_t, 4>& base,
                 const std::array<std::string, 4>& device, int n) {
@@ -126,26 +126,34 @@ PortSelection SelectPortByRegister(Context& ctx) {
     return result;
 }
 
+// A port the machine has not got is refused before the port in use is
+// touched: its key line, and the RTS that may power an interface, stay as
+// they are and as the header shows them.
 PortSelection SelectSerialPort(Context& ctx, int n) {
     TickGuard guard(ctx.TickMutex);
+    if (!ComExists(ctx.Ports.Slots, n)) return {false, ctx.Ports.PortName, ""};
     PortKind kind = CurrentKind(ctx);
     if (kind == PortKind::Serial) ClearBits(ctx, {kOut2Bit, kDtrBit});
     if (kind == PortKind::Parallel) ClearBits(ctx, {kStrobeBit});  // its key line stays up
-    if (!ComExists(ctx.Ports.Slots, n)) return {false, ctx.Ports.PortName, ""};
     return Selected(ctx, SelectCom(ctx, n));
 }
 
 PortSelection SelectParallelPort(Context& ctx, int n) {
     TickGuard guard(ctx.TickMutex);
+    if (!LptExists(ctx.Ports.Slots, n)) return {false, ctx.Ports.PortName, ""};
     // Bits 0 and 1: DTR and RTS of a serial port, strobe and auto feed of a parallel one.
     if (CurrentKind(ctx) != PortKind::None) ClearBits(ctx, {0, 1});
-    if (!LptExists(ctx.Ports.Slots, n)) return {false, ctx.Ports.PortName, ""};
     return Selected(ctx, SelectLpt(ctx, n));
 }
 
 bool SelectedPortIsSerial(Context& ctx) {
     TickGuard guard(ctx.TickMutex);
     return IsSerialRegister(ctx);
+}
+
+bool RtsIsSet(Context& ctx) {
+    TickGuard guard(ctx.TickMutex);
+    return IsSerialRegister(ctx) && RegisterBit(*ctx.Registers, Reg(ctx), kRtsBit);
 }
 
 bool ToggleRts(Context& ctx) {

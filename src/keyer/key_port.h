@@ -10,7 +10,7 @@
 namespace teskalo {
 
 // What a port selection did. Exists is false when the machine has no such
-// port (the port in use is given up but kept); OpenFailure is the text for the
+// port (nothing changed, the port in use is kept as it was); OpenFailure is the text for the
 // bottom line ("COM2 " and the reason) when the device could not be opened:
 // the port is selected then and its key stays up.
 struct PortSelection {
@@ -31,6 +31,8 @@ bool SelectedPortIsSerial(Context& ctx);
 // Toggles RTS of a serial key port and returns true when RTS is now set;
 // with a parallel port (or none) nothing changes and false is returned.
 bool ToggleRts(Context& ctx);
+// True when the key port is serial and its RTS line is set.
+bool RtsIsSet(Context& ctx);
 void ReleasePortAtQuit(Context& ctx);
 
 }  // namespace teskalo

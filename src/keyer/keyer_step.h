@@ -14,4 +14,10 @@ void ClockTick(Context& ctx);
 // The timer tick: ten of eleven run KeyerStep, the eleventh ClockTick.
 void KeyerTick(Context& ctx);
 
+// While the queue is empty a clock tick only counts, unless it starts a CQ
+// call or changes the clock's text. Which of the coming clock ticks (1 = the
+// next, due in `nanosToNext` ns, the later ones `nanosBetween` apart) is the
+// first that does, looking some 15 s ahead at most.
+uint32_t ClockTicksToEvent(Context& ctx, int64_t nanosToNext, double nanosBetween);
+
 }  // namespace teskalo

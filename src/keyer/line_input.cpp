@@ -15,10 +15,11 @@ void PaintField(Context& ctx, int x, int y, int cells) {
     FillCellsAt(ctx.Con, x, y, cells, kFullBlock, attr);
 }
 
+// Written cell by cell: a text with its cursor as long as the field reaches
+// the window's last cell, where a console write would scroll the line away.
 void ShowField(Context& ctx, int x, int y, int cells, const std::string& text, bool cursor) {
     PaintField(ctx, x, y, cells);
-    ctx.Con.GotoXY(x, y);
-    ctx.Con.Write(cursor ? text + kVisibleCursor : text);
+    WriteTextAt(ctx.Con, x, y, cursor ? text + kVisibleCursor : text, ctx.Con.TextAttr());
 }
 
 // An extended key is thrown away with everything typed after it.

@@ -22,12 +22,33 @@ void ResetTickState(KeyerState& k) {
     k.GapFactor = 1.0;
 }
 
+void Tick(void* context) {
+    KeyerTick(*static_cast<Context*>(context));
+}
+
+bool Idle(void* context) {
+    return static_cast<Context*>(context)->Keyer.CwSendQueue.Empty();
+}
+
+// Every eleventh tick is the clock's: the coming one is the (11 - TickDivider)-th.
+uint64_t TicksToEvent(void* context, int64_t nanosToNext) {
+    Context& ctx = *static_cast<Context*>(context);
+    const uint64_t first = 11u - ctx.Keyer.TickDivider;
+    const double between = 11 * kTickNanos;
+    const auto toFirst = static_cast<int64_t>(static_cast<double>(nanosToNext) +
+                                              static_cast<double>(first - 1) * kTickNanos);
+    return first + 11u * (ClockTicksToEvent(ctx, toFirst, between) - 1u);
+}
+
 }  // namespace
 
-void GuardedKeyerTick(void* context) {
-    Context& ctx = *static_cast<Context*>(context);
-    TickGuard guard(ctx.TickMutex);
-    KeyerTick(ctx);
+TickClient KeyerTickClient(Context& ctx) {
+    TickClient client;
+    client.Tick = Tick;
+    client.Idle = Idle;
+    client.TicksToEvent = TicksToEvent;
+    client.Arg = &ctx;
+    return client;
 }
 
 void InstallTicks(Context& ctx) {
@@ -37,7 +58,7 @@ void InstallTicks(Context& ctx) {
         ResetTickState(ctx.Keyer);
     }
     RecomputeTiming(ctx, ctx.Station.CwSpeed);  // a speed of 0 is taken as 32
-    ctx.Ticks.Start(GuardedKeyerTick, &ctx);
+    ctx.Ticks.Start(ctx.TickMutex, KeyerTickClient(ctx));
 }
 
 void RemoveTicks(Context& ctx) {

@@ -7,6 +7,8 @@ namespace teskalo {
 void InstallTicks(Context& ctx);
 // Stops and joins the tick thread; safe to call twice or when none runs.
 void RemoveTicks(Context& ctx);
-// One timer tick with the ticks' guard held, as the tick thread runs it.
-void GuardedKeyerTick(void* context);
+// The keyer as the tick thread drives it: KeyerTick on every tick; idle while
+// the queue is empty, when only a CQ call or a change of the clock's text needs
+// a tick on time.
+TickClient KeyerTickClient(Context& ctx);
 }  // namespace teskalo

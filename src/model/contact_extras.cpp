@@ -19,6 +19,11 @@ std::string ContactExtras::RcvdNumber(ContactKey key) const {
     return extra ? extra->RcvdNumber : std::string();
 }
 
+int64_t ContactExtras::FrequencyHz(ContactKey key) const {
+    const ContactExtra* extra = Find(key);
+    return extra ? extra->FrequencyHz : 0;
+}
+
 void ContactExtras::Set(ContactKey key, ContactExtra extra) {
     if (extra.Empty())
         ByContact.erase(key);

@@ -1,9 +1,10 @@
 #pragma once
 // What a contact carries beyond its 56-byte record, which stays as other
-// programs read it: today the serial number received, later more named fields.
+// programs read it: the serial number received and the rig's frequency.
 // Kept per band log file and contact number (the record's position in it).
 
 #include <compare>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -29,8 +30,9 @@ struct ContactExtra {
     // Fields this version does not know (a later one's), kept in the order read
     // so that a rewrite does not lose them.
     std::vector<std::pair<std::string, std::string>> OtherFields;
+    int64_t FrequencyHz = 0;  // the rig's, inside the contact's band; 0 when unknown
 
-    bool Empty() const { return RcvdNumber.empty() && OtherFields.empty(); }
+    bool Empty() const { return RcvdNumber.empty() && FrequencyHz == 0 && OtherFields.empty(); }
     bool operator==(const ContactExtra&) const = default;
 };
 
@@ -48,6 +50,8 @@ struct ContactExtras {
     const ContactExtra* Find(ContactKey key) const;
     // The received number, empty when none was logged.
     std::string RcvdNumber(ContactKey key) const;
+    // The rig's frequency, 0 when none was logged.
+    int64_t FrequencyHz(ContactKey key) const;
     // Sets the contact's extras; empty extras remove its entry.
     void Set(ContactKey key, ContactExtra extra);
     bool operator==(const ContactExtras&) const = default;

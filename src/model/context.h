@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "model/band_table.h"
 #include "model/contact_extras.h"
 #include "model/keyer_state.h"
 #include "model/locator.h"
@@ -22,11 +24,16 @@
 #include "platform/console.h"
 #include "platform/delay.h"
 #include "platform/files.h"
+#include "platform/hamlib_config.h"
+#include "platform/hamlib_support.h"
 #include "platform/keyboard.h"
 #include "platform/port_registers.h"
 #include "platform/port_slots.h"
+#include "platform/rig_link.h"
+#include "platform/rotator_link.h"
 #include "platform/speaker.h"
 #include "platform/tick_thread.h"
+#include "platform/wake_event.h"
 
 namespace teskalo {
 
@@ -72,8 +79,16 @@ struct StationParams {
     bool ChkOn = false;
 };
 
+// An earlier contact as it stood when the operator came to it, so that one
+// left after a change is rescored and stored. Slot 0: none noted.
+struct VisitedContact {
+    uint16_t Slot = 0;
+    QsoRecord AsFound;
+};
+
 // Flags of the entry loop and the field editors.
 struct EntryState {
+    // Found for the contact being edited, never carried over to another one.
     bool DupeFlag = false;
     uint16_t QrbKm = 0;
     bool AuroraOn = false;
@@ -84,6 +99,7 @@ struct EntryState {
     bool SendF3Pending = false;
     bool FieldModified = false;
     bool FormModified = false;
+    VisitedContact Visited;
 };
 
 struct ModeTotal {
@@ -125,13 +141,14 @@ struct NotebookState {
 };
 
 struct CallLocDatabaseState {
-    std::vector<std::string> Entries;  // CallLocEntry texts, file order then added ones
+    std::vector<std::string> Entries;  // the file's lines, whole, then the added entries
     int DbCapacity = kMaxDatabaseEntries;
     int DbCount = 0;
     bool Found = false;
     std::vector<std::string> FoundLocators;  // at most 200
     int FoundCount = 0;                      // entries the last lookup found (may pass 200)
     std::string LookedUpCall;   // padded call the found state describes; empty when cleared
+    std::string FilledLocator;  // what the last lookup put into the entry row's LOC
     bool Loaded = false;        // Entries came from the file (or an empty start) and may be saved
     bool StartedEmpty = false;  // started without a file: a file that appears later was never read
     int LinesInFile = 0;        // lines of the file when it was loaded or last saved
@@ -143,6 +160,23 @@ struct CallLocDatabaseState {
 // the program ends. The texts the dialogs share are in LogSettings::Details.
 struct ReportState {
     int LinesPerPage = 30;
+};
+
+// The rig and the rotator through hamlib, and what the main loop made of their
+// snapshots. Only the main loop touches this; the links have their own threads
+// and locks.
+struct StationLinks {
+    // As the environment named them; no Target: no rig, no rotator.
+    HamlibSetting RigSetting, RotatorSetting;
+    LinkTiming Timing;
+    HamlibGate Hamlib;  // declared before the links, so it outlives them
+    std::optional<RigLink> Rig;
+    std::optional<RotatorLink> Rotator;
+    uint64_t RigSeen = 0, RotatorSeen = 0;   // snapshot sequences already served
+    std::vector<std::string> Messages;       // taken from the links, not yet shown
+    int FollowedBand = 0, FollowedMode = 0;  // the rig's band and mode the log last followed
+    // [band]: the last frequency the rig was read at inside that band, 0 for none.
+    std::array<int64_t, kBandCount + 1> LastHzInBand{};
 };
 
 struct Context;
@@ -180,15 +214,19 @@ struct Context {
     CallLocDatabaseState Db;
     PopupStack Popups;
     GeoPosition OwnPosition;
+    StationLinks Links;
     NetStationState Net;
 
     // Shared with the tick thread; change only while holding TickMutex.
-    std::mutex TickMutex;
+    TickLock TickMutex;
     KeyerState Keyer;
 
     // Keyer hardware: no port and silence until main or a test puts real ones here.
     PortRegisters* Registers = &NullPortRegisters::Instance();
     Speaker* Tone = &NullSpeaker::Instance();
+    // Signalled by the clock tick when it changed the top row, so that the
+    // terminal, waiting for a key, shows it; none in tests.
+    WakeEvent* ScreenWritten = nullptr;
     // Last member, so the tick thread stops before the state it works on goes.
     TickThread Ticks;
 };

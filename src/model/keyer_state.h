@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "model/pstring.h"
+#include "platform/tick_lock.h"
 
 namespace teskalo {
 
@@ -44,6 +45,6 @@ struct KeyerState {
 };
 
 // The "ticks held off" guard.
-using TickGuard = std::lock_guard<std::mutex>;
+using TickGuard = std::lock_guard<TickLock>;
 
 }  // namespace teskalo

@@ -34,9 +34,10 @@ struct NetStationState {
     std::unique_ptr<NetLink> Link;
     std::map<std::string, OtherContact> Others;  // by key POSITION.BAND.NUMBER
     std::deque<std::string> Lines;               // talk lines and link messages, oldest first
-    // Drawn once no popup covers the main screen.
+    // Waiting to be shown, once no popup covers the main screen.
     bool HeaderDue = false;
     std::string BottomLineDue;
+    bool OthersChanged = false;
 };
 
 }  // namespace teskalo

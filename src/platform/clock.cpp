@@ -46,24 +46,30 @@ int64_t ProgramClock::NowMicros() {
     return source_.NowMicros() + offsetMicros_.load(std::memory_order_relaxed);
 }
 
-CivilDate ProgramClock::Date() {
-    return CivilFromDays(FloorDiv(NowMicros(), kMicrosPerDay));
+ProgramClock::Reading ProgramClock::Read() {
+    const int64_t now = NowMicros();
+    const int64_t day = FloorDiv(now, kMicrosPerDay);
+    return Reading{CivilFromDays(day), static_cast<int>((now - day * kMicrosPerDay) / 1000000)};
 }
 
-ProgramClock::RtcBytes ProgramClock::RtcDate() {
-    CivilDate d = Date();
+CivilDate ProgramClock::Date() {
+    return Read().Date;
+}
+
+ProgramClock::RtcBytes ProgramClock::RtcBytesOf(const CivilDate& d) {
     return RtcBytes{Bcd(d.Day), Bcd(d.Month), Bcd(d.Year % 100), Bcd(d.Year / 100)};
 }
 
-int ProgramClock::SecondsSinceMidnight() {
-    int64_t now = NowMicros();
+ProgramClock::RtcBytes ProgramClock::RtcDate() {
+    return RtcBytesOf(Date());
+}
+
+int SecondsSinceMidnightAt(int64_t now) {
     return static_cast<int>((now - FloorDiv(now, kMicrosPerDay) * kMicrosPerDay) / 1000000);
 }
 
-uint32_t ProgramClock::TicksSinceMidnight() {
-    int64_t now = NowMicros();
-    int64_t micros = now - FloorDiv(now, kMicrosPerDay) * kMicrosPerDay;
-    return static_cast<uint32_t>(static_cast<double>(micros) / 1e6 * kTicksPerSecond);
+int ProgramClock::SecondsSinceMidnight() {
+    return SecondsSinceMidnightAt(NowMicros());
 }
 
 bool ProgramClock::SetTime(int hour, int minute, int second) {

@@ -28,13 +28,20 @@ class ProgramClock {
     explicit ProgramClock(TimeSource& source) : source_(source) {}
 
     int64_t NowMicros();  // the source plus the offset
+    // The date and the second of the day (0..86399) from one reading, so that
+    // a contact logged at midnight never has one day's time and the next one's date.
+    struct Reading {
+        CivilDate Date;
+        int Second = 0;
+    };
+    Reading Read();
     CivilDate Date();
     // Packed-decimal day, month, year in century and century, as the RTC gives them.
     struct RtcBytes {
         uint8_t Day, Month, Year, Century;
     };
+    static RtcBytes RtcBytesOf(const CivilDate& date);
     RtcBytes RtcDate();
-    uint32_t TicksSinceMidnight();
     int SecondsSinceMidnight();
 
     // Shift the offset so that the time of day becomes h:m:s (date kept).
@@ -48,6 +55,10 @@ class ProgramClock {
     TimeSource& source_;
     std::atomic<int64_t> offsetMicros_{0};  // read by the clock tick
 };
+
+// The seconds since midnight at a time in microseconds since the epoch (as
+// ProgramClock::NowMicros gives it), so the clock tick can foresee its text.
+int SecondsSinceMidnightAt(int64_t micros);
 
 // Days since 1970-01-01 of a civil date and back (proleptic Gregorian).
 int64_t DaysFromCivil(int year, int month, int day);

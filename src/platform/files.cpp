@@ -155,12 +155,11 @@ std::vector<std::string> Files::ReadLines(const std::string& name) const {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < data.size()) {
-        size_t end = data.find('\n', start);
+        size_t end = data.find_first_of("\r\n", start);
         if (end == std::string::npos) end = data.size();
-        std::string line = data.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
+        lines.push_back(data.substr(start, end - start));
+        // CR LF is one line end; a CR or an LF alone is one too.
+        start = end + (data.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return lines;
 }

@@ -52,7 +52,7 @@ class Files {
     // Size in bytes; throws when the file cannot be examined.
     uint64_t Size(const std::string& name) const;
     std::string ReadAll(const std::string& name) const;
-    // Text lines, each without its CR LF or LF; a last line without an end counts.
+    // Text lines, each without its end: CR LF, LF or CR alone; a last line without an end counts.
     std::vector<std::string> ReadLines(const std::string& name) const;
 
     // Rewrites the whole file: temporary file in the same directory, fsync,

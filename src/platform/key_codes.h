@@ -15,7 +15,8 @@ inline constexpr uint8_t kEnter = 13;
 inline constexpr uint8_t kEsc = 27;
 
 // Scan codes of extended keys.
-inline constexpr uint8_t kAltE = 0x12, kAltT = 0x14, kAltI = 0x17, kAltP = 0x19, kAltS = 0x1F;
+inline constexpr uint8_t kAltE = 0x12, kAltR = 0x13, kAltT = 0x14, kAltI = 0x17, kAltP = 0x19,
+                         kAltS = 0x1F;
 inline constexpr uint8_t kAltD = 0x20, kAltF = 0x21, kAltH = 0x23, kAltJ = 0x24, kAltK = 0x25;
 inline constexpr uint8_t kAltX = 0x2D, kAltB = 0x30, kAltN = 0x31, kAltM = 0x32;
 inline constexpr uint8_t kF1 = 0x3B, kF2 = 0x3C, kF5 = 0x3F;  // F1..F10 = 3Bh..44h
@@ -31,6 +32,9 @@ inline constexpr uint8_t kCtrlHome = 0x77;
 inline constexpr uint8_t kAlt1 = 0x78;  // Alt-1..Alt-9, Alt-0 = 78h..81h
 inline constexpr uint8_t kAlt0 = 0x81;
 inline constexpr uint8_t kCtrlPgUp = 0x84;
+// Not a key: a key wait's idle hook asked the reader to look at news from
+// outside (the rig, the rotator). No keyboard sends this code.
+inline constexpr uint8_t kOutsideNews = 0xFE;
 }  // namespace key
 
 }  // namespace teskalo

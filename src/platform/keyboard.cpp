@@ -30,16 +30,4 @@ void Keyboard::FlushKeys() {
     while (KeyPressed()) ReadKey();
 }
 
-void Keyboard::WhileWaiting() {
-    if (!keyWaitHook_ || inKeyWaitHook_) return;
-    inKeyWaitHook_ = true;
-    try {
-        keyWaitHook_();
-    } catch (...) {
-        inKeyWaitHook_ = false;
-        throw;
-    }
-    inKeyWaitHook_ = false;
-}
-
 }  // namespace teskalo

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "platform/key_codes.h"
 
@@ -38,23 +39,40 @@ class Keyboard {
     bool KeyPressed();
     // Discards every waiting key, both bytes of an extended key alike.
     void FlushKeys();
-    // Work the main loop does while it waits for a key (the network link):
-    // called before each wait and, on the terminal, at least every 100 ms
-    // until the key comes. Never called again from within itself.
-    void SetKeyWaitHook(std::function<void()> hook) { keyWaitHook_ = std::move(hook); }
+
+    // What a key wait does while no key comes: the hook is called each time
+    // the wait wakes without a key (at least every 100 ms), and when it
+    // returns true the wait ends with the extended key key::kOutsideNews
+    // instead. Keys always come first. None: a wait waits for a key only.
+    void SetIdleHook(std::function<bool()> hook) { idleHook_ = std::move(hook); }
 
   protected:
-    // The keyboard's own waits call this.
-    void WhileWaiting();
     // Blocks until a key arrives.
     virtual PcKey WaitKey() = 0;
     // Non-blocking: true when WaitKey would return at once.
     virtual bool Poll() = 0;
+    // For WaitKey: true when the idle hook asks for key::kOutsideNews.
+    bool IdleHookWantsNews() { return idleHook_ && idleHook_(); }
+    bool HasIdleHook() const { return static_cast<bool>(idleHook_); }
 
   private:
     std::optional<uint8_t> pendingScan_;
-    std::function<void()> keyWaitHook_;
-    bool inKeyWaitHook_ = false;
+    std::function<bool()> idleHook_;
+};
+
+// The idle hook for one scope: set on construction, removed on the way out,
+// also when the wait throws.
+class IdleHookScope {
+  public:
+    IdleHookScope(Keyboard& keyboard, std::function<bool()> hook) : keyboard_(keyboard) {
+        keyboard_.SetIdleHook(std::move(hook));
+    }
+    ~IdleHookScope() { keyboard_.SetIdleHook(nullptr); }
+    IdleHookScope(const IdleHookScope&) = delete;
+    IdleHookScope& operator=(const IdleHookScope&) = delete;
+
+  private:
+    Keyboard& keyboard_;
 };
 
 }  // namespace teskalo

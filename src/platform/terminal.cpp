@@ -6,12 +6,14 @@
 #endif
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <clocale>
@@ -21,13 +23,16 @@
 #include <cstring>
 #include <cwchar>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/key_decoder.h"
 #include "platform/key_reader.h"
 #include "platform/terminal_glyphs.h"
 #include "platform/terminal_output.h"
+#include "platform/wake_event.h"
 
 namespace teskalo {
 namespace {
@@ -39,10 +44,23 @@ volatile std::sig_atomic_t gStopRequested = 0;
 volatile std::sig_atomic_t gContinued = 0;
 // The thread that reads the keyboard, set before the handlers are installed.
 pthread_t gKeyboardThread{};
+// The key wait's wake event, set before the handlers are installed: a signal
+// that comes just before the wait begins still ends it.
+volatile std::sig_atomic_t gWakeFd = -1;
+
+void SignalWakeFd() {
+    const int saved = errno;
+    const uint64_t one = 1;
+    if (gWakeFd >= 0 && write(gWakeFd, &one, sizeof one) < 0) {
+        // A counter at its limit: the waiter wakes anyway.
+    }
+    errno = saved;
+}
 
 // A signal taken by another thread (the tick thread) is passed on, so that the
 // keyboard's waiting read returns at once and the main loop sees the flag.
 void WakeKeyboardThread(int signal) {
+    SignalWakeFd();
     if (!pthread_equal(pthread_self(), gKeyboardThread)) pthread_kill(gKeyboardThread, signal);
 }
 
@@ -70,9 +88,18 @@ volatile std::sig_atomic_t gResized = 0;
 
 void OnResizeSignal(int) {
     gResized = 1;
+    SignalWakeFd();
 }
 
-constexpr int kRefreshIntervalMs = 100;
+// While output waits for a held terminal the key wait looks at least this
+// often, so that the wait hook sees the stall.
+constexpr int kStalledWaitMs = 100;
+// Without a wake event the clock written by the tick is shown this often.
+constexpr int kUnwokenWaitMs = 100;
+// An idle hook (news from the rig and rotator links) is asked this often.
+constexpr int kIdleHookMs = 100;
+// The widest run of changed cells (the clock's eight and some) written in place.
+constexpr int kLongestRunInPlace = 16;
 // The last output at the end of the run gets this long to reach the terminal.
 constexpr std::chrono::milliseconds kFinalDrain{500};
 // Key codes of the library are searched up to here (its extended keys are
@@ -94,6 +121,19 @@ struct CellLook {
     short Pair = 0;
     bool Blank = false;  // foreground equals background: nothing to see
 };
+
+// The changed cells of a refresh when they are one short run of plain
+// characters in one colour on one row, as the clock's change is.
+struct ChangedRun {
+    bool Fits = false;
+    int Row = 0, First = 0, Last = 0;
+    uint8_t Attr = 0;
+};
+
+const char* Capability(const char* name) {
+    char* s = tigetstr(name);
+    return (s == nullptr || s == reinterpret_cast<char*>(-1)) ? nullptr : s;
+}
 
 bool LocaleIsUtf8() {
     const char* codeset = nl_langinfo(CODESET);
@@ -165,6 +205,22 @@ struct Terminal::Impl : TermInputSource {
     const char* resetCursorStyle = nullptr;
     std::string cursorStyleToSend;  // after the update it belongs to
 
+    // Writing a run in place: save the cursor, move, the characters, restore.
+    const char* saveCursor = nullptr;
+    const char* restoreCursor = nullptr;
+    const char* cursorAddress = nullptr;
+    const char* normalColour = nullptr;  // sgr0
+    // The colour (PC attribute) the terminal is left in after each update, so
+    // that a run in it needs no colour of its own; `resting`: the terminal is
+    // in it now, while the library believes it in its normal colour.
+    std::optional<uint8_t> restAttr;
+    bool resting = false;
+
+    // Ends a WaitKey's wait: the clock tick, a link with news, a signal.
+    WakeEvent wake;
+    // Poll saw input: a read that then finds nothing counts as failed early.
+    bool inputExpected = false;
+
     KeyReader reader{*this};
     std::array<struct sigaction, kExitSignals.size()> savedActions{};
     struct sigaction savedResizeAction {};
@@ -187,8 +243,15 @@ struct Terminal::Impl : TermInputSource {
 
     CellLook LookOf(uint8_t attr) const;
     short PairOf(int fg, int bg) const;
+    cchar_t TextCharOf(Cell cell) const;
     void DrawCell(int col, int row, Cell cell);
     void DrawChanges();
+    bool Plain(Cell cell, uint8_t attr) const;
+    ChangedRun FindChangedRun() const;
+    bool WriteRunInPlace(const ChangedRun& run);
+    std::optional<std::string> ColourSequence(uint8_t attr) const;
+    void RestInColour();
+    void LeaveRestingColour();
     void ShowCursor(int col, int row, CursorShape shape);
     void ApplyCursorShape(CursorShape shape);
     bool UpdateSize();
@@ -199,6 +262,8 @@ struct Terminal::Impl : TermInputSource {
 
     int earlyFailures = 0;
     void NoteFailedRead(int timeoutMs, std::chrono::steady_clock::duration took);
+    void NoteEarlyFailure();
+    void WaitForInput(int timeoutMs);
     TermInput Next(int timeoutMs) override;
 };
 
@@ -291,12 +356,14 @@ void Terminal::Impl::SetUpColours() {
 }
 
 void Terminal::Impl::SetUpCursorStyle() {
-    auto capability = [](const char* name) -> const char* {
-        char* s = tigetstr(name);
-        return (s == nullptr || s == reinterpret_cast<char*>(-1)) ? nullptr : s;
-    };
-    setCursorStyle = capability("Ss");
-    resetCursorStyle = capability("Se");
+    setCursorStyle = Capability("Ss");
+    resetCursorStyle = Capability("Se");
+    saveCursor = Capability("sc");
+    restoreCursor = Capability("rc");
+    cursorAddress = Capability("cup");
+    normalColour = Capability("sgr0");
+    restAttr.reset();
+    resting = false;
 }
 
 void Terminal::Impl::InstallSignals() {
@@ -304,6 +371,7 @@ void Terminal::Impl::InstallSignals() {
     gStopRequested = 0;
     gContinued = 0;
     gKeyboardThread = pthread_self();
+    gWakeFd = wake.Fd();
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a waiting read returns at once and the keyboard sees the flag.
@@ -323,11 +391,13 @@ void Terminal::Impl::RestoreSignals() {
         sigaction(kExitSignals[i], &savedActions[i], nullptr);
     sigaction(SIGTSTP, &savedStopAction, nullptr);
     sigaction(SIGCONT, &savedContinueAction, nullptr);
+    gWakeFd = -1;
 }
 
 // The terminal is given back as at the end of the run, the process stops, and
 // when it continues the next refresh takes the terminal over again.
 void Terminal::Impl::StopProcess() {
+    LeaveRestingColour();
     if (resetCursorStyle) output.Queue(resetCursorStyle);
     output.Capture([] { curs_set(1); });
     output.Drain(kFinalDrain);
@@ -360,6 +430,7 @@ void Terminal::Impl::InstallResizeSignal() {
 void Terminal::Impl::Close() {
     if (!started) return;
     started = false;
+    LeaveRestingColour();
     if (resetCursorStyle) output.Queue(resetCursorStyle);
     output.Capture([] { curs_set(1); });
     // A held terminal must not keep the program from ending.
@@ -410,6 +481,15 @@ CellLook Terminal::Impl::LookOf(uint8_t attr) const {
     return look;
 }
 
+// A cell whose glyph is text (not the line-drawing set).
+cchar_t Terminal::Impl::TextCharOf(Cell cell) const {
+    const CellLook look = LookOf(cell.Attr);
+    wchar_t text[2] = {static_cast<wchar_t>(look.Blank ? U' ' : glyphs[cell.Char].Char), 0};
+    cchar_t cc;
+    setcchar(&cc, text, look.Attrs, look.Pair, nullptr);
+    return cc;
+}
+
 void Terminal::Impl::DrawCell(int col, int row, Cell cell) {
     CellLook look = LookOf(cell.Attr);
     const Glyph& glyph = glyphs[cell.Char];
@@ -418,9 +498,7 @@ void Terminal::Impl::DrawCell(int col, int row, Cell cell) {
         mvwaddch(stdscr, row, col, NCURSES_ACS(glyph.Acs) | look.Attrs | COLOR_PAIR(look.Pair));
         return;
     }
-    wchar_t text[2] = {static_cast<wchar_t>(look.Blank ? U' ' : glyph.Char), 0};
-    cchar_t cc;
-    setcchar(&cc, text, look.Attrs, look.Pair, nullptr);
+    cchar_t cc = TextCharOf(cell);
     mvwadd_wch(stdscr, row, col, &cc);
 }
 
@@ -438,6 +516,110 @@ void Terminal::Impl::DrawChanges() {
             old = cell;
         }
     fullRedraw = false;
+}
+
+// A character the run writes as it is, in the run's colour.
+bool Terminal::Impl::Plain(Cell cell, uint8_t attr) const {
+    return cell.Attr == attr && cell.Char >= 0x20 && cell.Char < 0x7F && !LookOf(attr).Blank;
+}
+
+ChangedRun Terminal::Impl::FindChangedRun() const {
+    ChangedRun run;
+    bool any = false;
+    for (int row = 0; row < kScreenRows; ++row)
+        for (int col = 0; col < kScreenColumns; ++col) {
+            Cell cell = screen.Get(col, row);
+            if (cell == shown[row * kScreenColumns + col]) continue;
+            if (any && row != run.Row) return {};
+            if (!any) run = ChangedRun{false, row, col, col, cell.Attr};
+            any = true;
+            run.Last = col;
+        }
+    if (!any || run.Last - run.First >= kLongestRunInPlace) return {};
+    for (int col = run.First; col <= run.Last; ++col)
+        if (!Plain(screen.Get(col, run.Row), run.Attr)) return {};
+    run.Fits = true;
+    return run;
+}
+
+// Save the cursor, move, the characters, restore the cursor: a dozen bytes
+// for the clock's second, queued like every update. The library's picture of
+// the screen is kept in step by hand: stdscr as always, and curscr (what it
+// believes the terminal shows) without moving its cursor.
+bool Terminal::Impl::WriteRunInPlace(const ChangedRun& run) {
+    const int n = run.Last - run.First + 1;
+    std::array<Cell, kLongestRunInPlace> cells{};
+    std::string out = saveCursor;
+    out.append(tiparm(cursorAddress, run.Row, run.First));
+    for (int i = 0; i < n; ++i) {
+        cells[i] = screen.Get(run.First + i, run.Row);  // the clock tick may have moved on
+        if (!Plain(cells[i], run.Attr)) return false;
+        out.push_back(static_cast<char>(glyphs[cells[i].Char].Char));
+    }
+    out.append(restoreCursor);
+    output.Queue(out);
+    output.Pump();
+    int y = 0, x = 0, curY = 0, curX = 0;
+    getyx(stdscr, y, x);
+    getyx(curscr, curY, curX);
+    for (int i = 0; i < n; ++i) {
+        const int col = run.First + i;
+        DrawCell(col, run.Row, cells[i]);
+        cchar_t cc = TextCharOf(cells[i]);
+        mvwadd_wchnstr(curscr, run.Row, col, &cc, 1);
+        shown[run.Row * kScreenColumns + col] = cells[i];
+    }
+    wmove(curscr, curY, curX);
+    // Handed on untouched, or the next key read would refresh (and so reset
+    // the colour and move the cursor) of its own accord.
+    wmove(stdscr, y, x);
+    wnoutrefresh(stdscr);
+    return true;
+}
+
+// The bytes that put the terminal from any colour into `attr`; none when the
+// terminal lacks a capability for it.
+std::optional<std::string> Terminal::Impl::ColourSequence(uint8_t attr) const {
+    if (!normalColour || !saveCursor || !restoreCursor || !cursorAddress) return std::nullopt;
+    const CellLook look = LookOf(attr);
+    std::string out = normalColour;
+    const std::array<std::pair<attr_t, const char*>, 3> modes{
+        {{A_BOLD, "bold"}, {A_BLINK, "blink"}, {A_REVERSE, "rev"}}};
+    for (const auto& [mode, name] : modes) {
+        if (!(look.Attrs & mode)) continue;
+        const char* cap = Capability(name);
+        if (!cap) return std::nullopt;
+        out.append(cap);
+    }
+    if (look.Pair == 0) return out;
+    short fg = 0, bg = 0;
+    const char* setForeground = Capability("setaf");
+    const char* setBackground = Capability("setab");
+    if (pair_content(look.Pair, &fg, &bg) == ERR || !setForeground || !setBackground)
+        return std::nullopt;
+    out.append(tiparm(setForeground, fg));
+    out.append(tiparm(setBackground, bg));
+    return out;
+}
+
+// After an update (the library ends each in its normal colour) the terminal
+// goes into the resting colour; the library is not told, so every update and
+// every hand-back of the terminal is preceded by LeaveRestingColour.
+void Terminal::Impl::RestInColour() {
+    if (!restAttr) return;
+    std::optional<std::string> colour = ColourSequence(*restAttr);
+    if (!colour) {
+        restAttr.reset();
+        return;
+    }
+    output.Queue(*colour);
+    resting = true;
+}
+
+void Terminal::Impl::LeaveRestingColour() {
+    if (!resting) return;
+    output.Queue(normalColour);
+    resting = false;
 }
 
 void Terminal::Impl::ApplyCursorShape(CursorShape shape) {
@@ -504,6 +686,7 @@ void Terminal::Impl::Update(const std::function<void()>& draw) {
     // After a stop the first update restores the terminal's modes: that must
     // reach the terminal itself, not the capture file.
     if (isendwin()) reset_prog_mode();
+    LeaveRestingColour();
     output.Capture([&] {
         draw();
         wnoutrefresh(stdscr);
@@ -513,11 +696,15 @@ void Terminal::Impl::Update(const std::function<void()>& draw) {
         output.Queue(cursorStyleToSend);
         cursorStyleToSend.clear();
     }
+    RestInColour();
     output.Pump();
 }
 
 void Terminal::Impl::Refresh() {
     if (!started) return;
+    // What another thread wrote before this point is drawn now, or once the
+    // terminal has taken the last update.
+    wake.Clear();
     // The terminal has not taken the last update: the changes wait, and are
     // sent together once it has.
     if (!output.Pump()) return;
@@ -531,9 +718,16 @@ void Terminal::Impl::Refresh() {
     int col = std::clamp(console.CursorScreenColumn(), 0, kScreenColumns - 1);
     int row = std::clamp(console.CursorScreenRow(), 0, kScreenRows - 1);
     CursorShape shape = console.GetCursorShape();
-    if (!fullRedraw && generation == shownGeneration && col == shownColumn && row == shownRow &&
-        shapeKnown && shape == shownShape)
+    const bool cursorStays =
+        !fullRedraw && col == shownColumn && row == shownRow && shapeKnown && shape == shownShape;
+    if (cursorStays && generation == shownGeneration) return;
+    const ChangedRun run = cursorStays ? FindChangedRun() : ChangedRun{};
+    if (run.Fits && resting && restAttr == run.Attr && WriteRunInPlace(run)) {
+        shownGeneration = generation;
         return;
+    }
+    // Left in the colour of a run like this, the next such run needs no colour.
+    if (run.Fits) restAttr = run.Attr;
     Update([&] {
         DrawChanges();
         ShowCursor(col, row, shape);
@@ -563,12 +757,41 @@ void Terminal::Impl::OnResize() {
 // terminal is gone (end of input, a revoked tty): leave as on a hang-up rather
 // than spin.
 void Terminal::Impl::NoteFailedRead(int timeoutMs, std::chrono::steady_clock::duration took) {
-    constexpr int kFailuresMeaningHangUp = 20;
+    if (std::exchange(inputExpected, false)) {
+        NoteEarlyFailure();  // poll saw input, the read found none
+        return;
+    }
     if (timeoutMs <= 0 || took >= std::chrono::milliseconds(timeoutMs / 2)) {
         earlyFailures = 0;
         return;
     }
+    NoteEarlyFailure();
+}
+
+void Terminal::Impl::NoteEarlyFailure() {
+    constexpr int kFailuresMeaningHangUp = 20;
     if (++earlyFailures >= kFailuresMeaningHangUp && gPendingSignal == 0) gPendingSignal = SIGHUP;
+}
+
+// Waits up to timeoutMs (negative: without end) for the terminal to send a
+// byte, for the wake event, for a signal and, while output waits, for the
+// terminal to take more of it. Reads nothing: the keyboard reads next.
+void Terminal::Impl::WaitForInput(int timeoutMs) {
+    if (!started) return;
+    const bool outputWaits = output.Pending();
+    if (outputWaits)
+        timeoutMs = timeoutMs < 0 ? kStalledWaitMs : std::min(timeoutMs, kStalledWaitMs);
+    if (wake.Fd() < 0)
+        timeoutMs = timeoutMs < 0 ? kUnwokenWaitMs : std::min(timeoutMs, kUnwokenWaitMs);
+    std::array<pollfd, 3> fds{{{STDIN_FILENO, POLLIN, 0}, {wake.Fd(), POLLIN, 0}, {-1, 0, 0}}};
+    if (outputWaits) fds[2] = {output.WriterFd(), POLLOUT, 0};
+    // Interrupted by a signal (a resize, a stop, an exit signal): the keyboard looks.
+    if (poll(fds.data(), fds.size(), timeoutMs) <= 0) return;
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        if (gPendingSignal == 0) gPendingSignal = SIGHUP;
+        return;
+    }
+    if (fds[0].revents & POLLIN) inputExpected = true;
 }
 
 // One byte as the terminal sent it (the library decodes nothing), or a resize.
@@ -591,6 +814,7 @@ TermInput Terminal::Impl::Next(int timeoutMs) {
         return {};
     }
     earlyFailures = 0;
+    inputExpected = false;
     if (result == KEY_RESIZE) return resized;
     if (result < 0 || result > 0xFF) return {};
     return {TermInput::Kind::Byte, static_cast<uint8_t>(result)};
@@ -657,6 +881,10 @@ void ThrowOnSignal() {
 
 }  // namespace
 
+WakeEvent& Terminal::Wake() {
+    return impl_->wake;
+}
+
 bool TerminalKeyboard::ReadOnce(int timeoutMs) {
     if (!terminal_.Started()) throw std::logic_error("keyboard read before Terminal::Start");
     KeyEvent event = terminal_.impl_->reader.Read(timeoutMs);
@@ -672,14 +900,19 @@ bool TerminalKeyboard::ReadOnce(int timeoutMs) {
 }
 
 PcKey TerminalKeyboard::WaitKey() {
-    for (;;) {
+    for (bool woken = false;; woken = true) {
         terminal_.ServeStopAndContinue();
         ThrowOnSignal();
         if (std::optional<PcKey> key = typeAhead_.Take(terminal_.TooSmall())) return *key;
-        WhileWaiting();
+        if (woken && IdleHookWantsNews()) return Ext(key::kOutsideNews);
         terminal_.Refresh();
         if (waitHook_) waitHook_(terminal_.OutputStalledFor());
-        ReadOnce(kRefreshIntervalMs);
+        // What the library has read already poll cannot see: taken first.
+        if (ReadOnce(0)) continue;
+        // An idle hook asks for news at least every 100 ms.
+        int every = waitEveryMs_ > 0 ? waitEveryMs_ : -1;
+        if (HasIdleHook()) every = every > 0 ? std::min(every, kIdleHookMs) : kIdleHookMs;
+        terminal_.impl_->WaitForInput(every);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen_array.h"
 #include "platform/type_ahead.h"
+#include "platform/wake_event.h"
 
 namespace teskalo {
 
@@ -57,6 +58,14 @@ class Terminal {
     // when it keeps up): a frozen link or a held terminal.
     std::chrono::milliseconds OutputStalledFor() const;
 
+    // Ends a WaitKey's wait from any thread: signal it and the keyboard
+    // refreshes the screen and calls its wait hook. Signal never blocks and
+    // never allocates, so the tick may call it. The clock tick signals it
+    // after writing the screen array; a thread whose news the main loop must
+    // notice (a rig or network link) signals it after leaving the news where
+    // the wait hook looks. The signal handlers signal it too.
+    WakeEvent& Wake();
+
     // The signal that arrived since Start (0: none).
     static int PendingSignal();
 
@@ -77,23 +86,31 @@ class Terminal {
 };
 
 // The keyboard read from the terminal. Keeps the display fresh while waiting:
-// WaitKey refreshes before it waits and at least every 100 ms while it waits
-// (so the clock written by the tick thread shows), running the key-wait hook
-// before each refresh. Keys typed while the terminal is too small are kept and
-// delivered once it is large enough again; Esc (and the stop key) then goes to
-// the stop hook at once. Both throw SignalExit after a signal, or when the
-// terminal has gone away (end of input), as for SIGHUP. WaitKey needs a
-// started terminal (std::logic_error otherwise); Poll then reports no key.
+// WaitKey refreshes before it waits and each time its wait ends. The wait ends
+// on a byte from the terminal, a signal, Terminal::Wake (so the clock written
+// by the tick thread shows), at least every 100 ms while output waits for a
+// held terminal (and as soon as the terminal takes more of it), and every
+// interval the wait hook asked for, and every 100 ms while an idle hook is
+// set (asked at each of these wake-ups); otherwise it does not wake at all. Keys
+// typed while the terminal is too small are kept and delivered once it is large enough again;
+// Esc (and the stop key) then goes to the stop hook at once. Both throw
+// SignalExit after a signal, or when the terminal has gone away (end of
+// input), as for SIGHUP. WaitKey needs a started terminal (std::logic_error
+// otherwise); Poll then reports no key.
 class TerminalKeyboard : public Keyboard {
   public:
     explicit TerminalKeyboard(Terminal& terminal) : terminal_(terminal) {}
 
     // What Esc must do while the screen cannot be shown: stop the sending.
     void SetStopHook(std::function<void()> hook) { typeAhead_.SetStopHook(std::move(hook)); }
-    // Called about every 100 ms while WaitKey waits, with how long the
-    // terminal has taken no output (Terminal::OutputStalledFor).
-    void SetWaitHook(std::function<void(std::chrono::milliseconds)> hook) {
+    // Called each time WaitKey's wait ends (see above), with how long the
+    // terminal has taken no output (Terminal::OutputStalledFor). `every` > 0
+    // also ends the wait that often, for an owner that looks for news by
+    // itself; 0 leaves an idle wait asleep (signal Terminal::Wake instead).
+    void SetWaitHook(std::function<void(std::chrono::milliseconds)> hook,
+                     std::chrono::milliseconds every = std::chrono::milliseconds(0)) {
         waitHook_ = std::move(hook);
+        waitEveryMs_ = static_cast<int>(every.count());
     }
 
   protected:
@@ -108,6 +125,7 @@ class TerminalKeyboard : public Keyboard {
     Terminal& terminal_;
     TypeAhead typeAhead_;
     std::function<void(std::chrono::milliseconds)> waitHook_;
+    int waitEveryMs_ = 0;
 };
 
 }  // namespace teskalo

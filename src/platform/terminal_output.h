@@ -42,6 +42,8 @@ class TerminalOutput {
     // True when the queue is empty afterwards.
     bool Pump();
     bool Pending() const { return !queue_.empty(); }
+    // The descriptor the queue is written to, to poll for POLLOUT (-1: none).
+    int WriterFd() const { return writerFd_; }
     // How long the terminal has taken no byte of a waiting queue (0 when the
     // queue is empty).
     std::chrono::milliseconds StalledFor() const;

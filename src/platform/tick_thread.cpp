@@ -5,20 +5,10 @@
 #include <time.h>
 
 #include <cerrno>
+#include <chrono>
 
 namespace teskalo {
 namespace {
-
-constexpr int64_t kNanosPerSecond = 1000000000;
-// The period 5957/1193182 s as whole nanoseconds plus a remainder carried in
-// units of 1/1193182 ns, so that the deadlines stay exact over any run.
-constexpr int64_t kPeriodScaled = kTimerDivisor * kNanosPerSecond;
-constexpr int64_t kPeriodNanos = kPeriodScaled / kTimerHz;
-constexpr int64_t kPeriodRemainder = kPeriodScaled % kTimerHz;
-
-int64_t ToNanos(const timespec& ts) {
-    return static_cast<int64_t>(ts.tv_sec) * kNanosPerSecond + ts.tv_nsec;
-}
 
 timespec FromNanos(int64_t ns) {
     timespec ts{};
@@ -27,10 +17,17 @@ timespec FromNanos(int64_t ns) {
     return ts;
 }
 
-int64_t Now() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ToNanos(ts);
+void SleepUntil(int64_t deadline) {
+    timespec wake = FromNanos(deadline);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+        // A signal: sleep on to the same deadline.
+    }
+}
+
+// libstdc++ waits for a steady_clock time point with pthread_cond_clockwait
+// on CLOCK_MONOTONIC, the clock of the deadlines.
+std::chrono::steady_clock::time_point SteadyTime(int64_t ns) {
+    return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(ns));
 }
 
 bool AskRealTime() {
@@ -41,43 +38,43 @@ bool AskRealTime() {
 
 }  // namespace
 
-void TickThread::Start(TickFunction tick, void* arg, LatenessLog* lateness) {
+void TickThread::Start(TickLock& lock, const TickClient& client, LatenessLog* lateness) {
     if (Running()) return;
-    tick_ = tick;
-    arg_ = arg;
-    lateness_ = lateness;
-    stop_.store(false);
+    MonotonicClock& clock = SystemMonotonicClock::Instance();
+    std::lock_guard<std::mutex> guard(lock.Native());
+    lock_ = &lock;
+    pacer_ = std::make_unique<TickPacer>(client, clock, clock.NowNanos(), lateness);
+    lock.Attach(pacer_.get());
+    stop_ = false;
     thread_ = std::thread(&TickThread::Run, this);
 }
 
 void TickThread::Stop() {
     if (!Running()) return;
-    stop_.store(true);
+    {
+        std::lock_guard<std::mutex> guard(lock_->Native());
+        stop_ = true;
+        pacer_->WakeUp().notify_one();
+    }
     thread_.join();
+    // The counts stay as they are now: the ticks that only counted since the
+    // last catch-up run before the guard becomes a plain mutex again.
+    std::lock_guard<std::mutex> guard(lock_->Native());
+    pacer_->OnMainLock();
+    lock_->Attach(nullptr);
 }
 
 void TickThread::Run() {
     realTime_.store(AskRealTime());
-    int64_t deadline = Now() + kPeriodNanos;
-    int64_t carry = 0;
-    while (!stop_.load(std::memory_order_relaxed)) {
-        timespec wake = FromNanos(deadline);
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
-            // A signal: sleep on to the same deadline.
-        }
-        if (lateness_) {
-            size_t i = lateness_->Count.load(std::memory_order_relaxed);
-            if (i < lateness_->Nanos.size()) {
-                lateness_->Nanos[i] = Now() - deadline;
-                lateness_->Count.store(i + 1, std::memory_order_release);
-            }
-        }
-        tick_(arg_);
-        deadline += kPeriodNanos;
-        carry += kPeriodRemainder;
-        if (carry >= kTimerHz) {
-            carry -= kTimerHz;
-            ++deadline;
+    std::unique_lock<std::mutex> guard(lock_->Native());
+    while (!stop_) {
+        const int64_t wake = pacer_->RunDue();
+        if (pacer_->Keying()) {
+            guard.unlock();
+            SleepUntil(wake);
+            guard.lock();
+        } else {
+            pacer_->WakeUp().wait_until(guard, SteadyTime(wake));
         }
     }
 }

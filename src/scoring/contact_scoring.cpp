@@ -53,6 +53,13 @@ void ShowInRow(Context& ctx, int column, long value, int width) {
     PutLogText(ctx, column, ctx.Log.CurrentRow, PadNumber(value, width));
 }
 
+// The square bonus of the contact's own band: the microwave bands share one log.
+int16_t SquareBonusOf(const Context& ctx, const QsoRecord& r) {
+    for (int band = 1; band <= kBandCount; ++band)
+        if (BandLabel(band) == r.Band.View()) return BandTable(band).SquareBonus;
+    return BandTable(ctx.Log.CurrentBand).SquareBonus;
+}
+
 ModeTotal& TotalsOfMode(Context& ctx, int mode) {
     return ctx.Score.ModeTotals.at(static_cast<size_t>(mode));
 }
@@ -97,26 +104,35 @@ void CreditNewContact(Context& ctx, QsoRecord& contact) {
     ++totals.Count;
 }
 
-void RecountTotals(Context& ctx, int index) {
+std::vector<int> RecountTotals(Context& ctx, int index) {
     Logbook& log = ctx.Log;
     if (ctx.Entry.DupeFlag) log.Slot(index).Points = 0;
     ScoreState& score = ctx.Score;
     score.WorkedSquares.fill(std::string());
     score.SquaresWorked = 0;
     score.ModeTotals.fill(ModeTotal{});
-    // Bonus fields stay as awarded when each contact was first logged; only the
-    // list and the totals are rebuilt. A mode that matches no name counts under
-    // the mode before it, as when the log is loaded.
+    // The bonus goes with the first contact of each square in log order, as
+    // when each was logged: an edit that moves a contact into another square
+    // takes the bonus along. A mode that matches no name counts under the mode
+    // before it, as when the log is loaded.
+    std::vector<int> bonusChanged;
     int mode = log.CurrentMode;
     const int last = std::min<int>(log.NextQso - 1, static_cast<int>(log.Slots.size()) - 1);
     for (int n = 1; n <= last; ++n) {
-        const QsoRecord& r = log.Slot(n);
-        if (AddNewSquare(ctx, SquareOf(r))) ++score.SquaresWorked;
+        QsoRecord& r = log.Slot(n);
+        const bool isNew = EnterSquare(score, SquareOf(r)) == SquareResult::New;
+        if (isNew) ++score.SquaresWorked;
+        const int16_t bonus = isNew ? SquareBonusOf(ctx, r) : int16_t{0};
+        if (r.Bonus != bonus) {
+            r.Bonus = bonus;
+            bonusChanged.push_back(n);
+        }
         if (int m = ModeIndex(r.Mode.Str()); m != 0) mode = m;
         ModeTotal& totals = TotalsOfMode(ctx, mode);
         ++totals.Count;
         totals.Points += r.Points;
     }
+    return bonusChanged;
 }
 
 }  // namespace teskalo

@@ -30,6 +30,8 @@ bool AddNewSquare(Context& ctx, const std::string& square);
 // Returns false when the locator is refused (the caller empties the field).
 bool ScoreContact(Context& ctx, QsoRecord& contact);
 void CreditNewContact(Context& ctx, QsoRecord& contact);
-void RecountTotals(Context& ctx, int index);
+// After an earlier contact was edited: the squares, the totals and every
+// contact's bonus rebuilt from the log. Returns the slots whose bonus changed.
+std::vector<int> RecountTotals(Context& ctx, int index);
 
 }  // namespace teskalo

@@ -1,31 +1,21 @@
 #include "screen/clock_text.h"
 
-#include "platform/tick_rate.h"
-
 namespace teskalo {
 
 namespace {
 
-constexpr uint32_t kTicksPerHour = 65535;
-constexpr uint32_t kTicksPerMinute = 1092;
+constexpr int kLastSecondOfDay = 86399;
 
 struct TimeOfDay {
     int Hour, Minute, Second;
 };
 
-// The tick arithmetic calls 65535 ticks an hour and 1092 a minute, so the last
-// remainders of an hour reach minute 60 and the last seconds of the day hour
-// 24. A display must never show those: it holds the last real second instead
-// (HH:59:59, 23:59:59), so the shown time never runs backwards either.
-TimeOfDay SplitTicks(uint32_t ticks) {
-    const uint32_t hours = ticks / kTicksPerHour;
-    if (hours > 23) return TimeOfDay{23, 59, 59};
-    const uint32_t rest = ticks % kTicksPerHour;
-    const uint32_t minutes = rest / kTicksPerMinute;
-    if (minutes > 59) return TimeOfDay{static_cast<int>(hours), 59, 59};
-    const double s = static_cast<double>(rest % kTicksPerMinute);
-    return TimeOfDay{static_cast<int>(hours), static_cast<int>(minutes),
-                     static_cast<int>(s / kTicksPerSecondText)};
+// A leap second or a damaged reading never shows hour 24.
+TimeOfDay SplitSeconds(int secondOfDay) {
+    const int s = secondOfDay < 0                  ? 0
+                  : secondOfDay > kLastSecondOfDay ? kLastSecondOfDay
+                                                   : secondOfDay;
+    return TimeOfDay{s / 3600, s / 60 % 60, s % 60};
 }
 
 // Two digits with a leading zero, as the blank-to-"0" rule of the texts gives.
@@ -58,20 +48,20 @@ std::string RtcDateText(ProgramClock& clock) {
     return RtcDateText(clock.RtcDate());
 }
 
-std::string TickTimeText(uint32_t ticks) {
-    const TimeOfDay t = SplitTicks(ticks);
+std::string ContactTimeText(int secondOfDay) {
+    const TimeOfDay t = SplitSeconds(secondOfDay);
     std::string text(4, '0');
     PutTwoDigits(t.Hour, &text[0]);
     PutTwoDigits(t.Minute, &text[2]);
     return text;
 }
 
-std::string TickTimeText(ProgramClock& clock) {
-    return TickTimeText(clock.TicksSinceMidnight());
+std::string ContactTimeText(ProgramClock& clock) {
+    return ContactTimeText(clock.SecondsSinceMidnight());
 }
 
-void ClockText(uint32_t ticks, std::array<char, 8>& out) {
-    const TimeOfDay t = SplitTicks(ticks);
+void TimeOfDayText(int secondOfDay, std::array<char, 8>& out) {
+    const TimeOfDay t = SplitSeconds(secondOfDay);
     PutTwoDigits(t.Hour, &out[0]);
     out[2] = ':';
     PutTwoDigits(t.Minute, &out[3]);
@@ -79,10 +69,16 @@ void ClockText(uint32_t ticks, std::array<char, 8>& out) {
     PutTwoDigits(t.Second, &out[6]);
 }
 
-std::string ClockText(uint32_t ticks) {
+std::string TimeOfDayText(int secondOfDay) {
     std::array<char, 8> text;
-    ClockText(ticks, text);
+    TimeOfDayText(secondOfDay, text);
     return std::string(text.begin(), text.end());
+}
+
+ContactStamp StampNow(ProgramClock& clock) {
+    const ProgramClock::Reading now = clock.Read();
+    return ContactStamp{RtcDateText(ProgramClock::RtcBytesOf(now.Date)),
+                        ContactTimeText(now.Second)};
 }
 
 }  // namespace teskalo

@@ -160,7 +160,10 @@ void DrawLogWindow(Context& ctx) {
 
 void RedrawLogWindow(Context& ctx, Anchor anchor) {
     const int current = ctx.Log.CurrentQso;
-    const int first = anchor == Anchor::Top ? current : current - (kLogWindowLines - 1);
+    RedrawLogWindowFrom(ctx, anchor == Anchor::Top ? current : current - (kLogWindowLines - 1));
+}
+
+void RedrawLogWindowFrom(Context& ctx, int first) {
     for (int line = 1; line <= kLogWindowLines; ++line)
         DrawSlotOrBlank(ctx, first + line - 1, line);
 }

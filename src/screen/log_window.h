@@ -34,6 +34,8 @@ void DrawLogFrame(Context& ctx);
 // CurrentQso = NextQso and CurrentRow on the entry row.
 void DrawLogWindow(Context& ctx);
 void RedrawLogWindow(Context& ctx, Anchor anchor);
+// Redraws all eight lines with slot `first` on line 1.
+void RedrawLogWindowFrom(Context& ctx, int first);
 // The points column's text: right-aligned in 4 places and blank-filled to 5,
 // so that a shorter value written over a five-digit one leaves no digit behind.
 std::string PointsText(long points);

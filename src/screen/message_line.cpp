@@ -3,6 +3,7 @@
 #include "model/text_services.h"
 #include "platform/pc_colour.h"
 #include "screen/log_window.h"
+#include "screen/popup.h"
 
 namespace teskalo {
 
@@ -10,17 +11,19 @@ namespace {
 constexpr size_t kMessageLength = 35;
 constexpr int kMessageColumn = 14;
 constexpr int kMessageRow = 19;
+// A blank before the longest text and one after it.
+constexpr int kMessageLastColumn = kMessageColumn + static_cast<int>(kMessageLength) + 1;
 }  // namespace
 
 void MessageLine(Context& ctx, const std::string& text) {
-    const std::string shown = text.substr(0, kMessageLength);
-    const int n = static_cast<int>(shown.size());
-    ctx.Con.Window(kMessageColumn, kMessageRow, n + kMessageColumn + 1, kMessageRow);
+    // The whole area is cleared first, so a shorter message leaves nothing of a
+    // longer one before it; cell writes never scroll the one-line window.
+    ctx.Con.Window(kMessageColumn, kMessageRow, kMessageLastColumn, kMessageRow);
     ctx.Con.TextBackground(colour::kMagenta);
     ctx.Con.TextColor(colour::kWhite);
     ctx.Con.ClrScr();
-    // The window is one cell wider than the text, so writing it never scrolls.
-    ctx.Con.Write(std::string(" ").append(UpperAscii(shown)));
+    WriteTextAt(ctx.Con, 1, 1, std::string(" ").append(UpperAscii(text.substr(0, kMessageLength))),
+                ctx.Con.TextAttr());
     SelectLogWindow(ctx);
 }
 

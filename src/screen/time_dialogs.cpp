@@ -80,7 +80,7 @@ int FullYear(int y) {
 void GmtDialog(Context& ctx) {
     ctx.Entry.FormModified = false;
     std::string date = RtcDateText(ctx.Clock);
-    std::string time = TickTimeText(ctx.Clock);
+    std::string time = ContactTimeText(ctx.Clock);
     const std::string shownDate = date;
 
     OpenTimeDatePopup(ctx, 45, 2, " GMT OK? ", time, date);

@@ -174,7 +174,7 @@ TEST_F(Commands, TickSettingsChangeOnlyWithTheTicksHeldOff) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        std::unique_lock<std::mutex> tick(Ctx.TickMutex);
+        std::unique_lock<TickLock> tick(Ctx.TickMutex);
         std::thread command([this, &c] { Run(c.text); });
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_EQ(c.value(), c.before);
@@ -211,6 +211,13 @@ TEST_F(Commands, APortWhoseDeviceCannotBeOpenedIsToldOnTheBottomLine) {
     EXPECT_TRUE(Run("COM2"));
     EXPECT_EQ(Row(25, 3, 37).rfind("COM2 cannot open com2-dev", 0), 0u);
     EXPECT_EQ(Header(5, 7, 18), "PORT CW   :   COM2");
+
+    // A long device name and its reason are shown whole.
+    Ctx.Ports.Slots.ComDevice[0] = "/dev/serial/by-id/usb-FTDI_A1";
+    Regs.Failing.insert("/dev/serial/by-id/usb-FTDI_A1");
+    EXPECT_TRUE(Run("COM1"));
+    EXPECT_EQ(Row(25, 3, 60),
+              "COM1 cannot open /dev/serial/by-id/usb-FTDI_A1" + std::string(12, ' '));
 }
 
 TEST_F(Commands, ComAndLptSelectAnExistingPortOrSayThereIsNone) {
@@ -231,9 +238,28 @@ TEST_F(Commands, ComAndLptSelectAnExistingPortOrSayThereIsNone) {
     EXPECT_EQ(Row(25, 3, 29), "  No LPT2on this machine...");
     EXPECT_EQ(Ctx.Station.KeyPortRegister, 0x378 + 2);
 
-    // The header shows the command as typed.
+    // The header shows the command as typed, and a shorter one after it whole.
     EXPECT_TRUE(Run("COM1-OPTO"));
     EXPECT_EQ(Header(5, 7, 23), "PORT CW   :   COM1-OPTO");
+    EXPECT_TRUE(Run("COM2"));
+    EXPECT_EQ(Header(5, 7, 27), "PORT CW   :   COM2         ");
+}
+
+TEST_F(Commands, ARefusedPortKeepsRtsAndTheHeaderTrue) {
+    ASSERT_TRUE(Run("RTS"));
+    const auto before = Header(5, 7, 27) + Header(5, 8, 27);
+    const auto value = Regs.Value;
+    for (const char* text : {"LPT3", "COM4", "COM0"}) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(Run(text));
+        EXPECT_EQ(Regs.Value, value);
+        EXPECT_TRUE(Regs.Bit(0x3F8 + 4, 1));
+        EXPECT_EQ(Header(5, 7, 27) + Header(5, 8, 27), before);
+    }
+    // Another port starts with RTS down, and the header follows.
+    EXPECT_TRUE(Run("COM2"));
+    EXPECT_FALSE(Regs.Bit(0x2F8 + 4, 1));
+    EXPECT_EQ(Header(5, 8, 27), "RTS STAT. :   0 V          ");
 }
 
 TEST_F(Commands, ComWithoutAPortDigitIsRefusedAndThePortKept) {

@@ -34,9 +34,12 @@ struct Station : test::RunningStation {
         std::string r = Record(file, n);
         return r.substr(offset + 1, static_cast<uint8_t>(r[offset]));
     }
-    int16_t Points(const std::string& file, int n) {
+    int16_t Points(const std::string& file, int n) { return Int16At(file, n, 52); }
+    int16_t Bonus(const std::string& file, int n) { return Int16At(file, n, 54); }
+    int16_t Int16At(const std::string& file, int n, size_t offset) {
         std::string r = Record(file, n);
-        return static_cast<int16_t>(static_cast<uint8_t>(r[52]) | static_cast<uint8_t>(r[53]) << 8);
+        return static_cast<int16_t>(static_cast<uint8_t>(r[offset]) |
+                                    static_cast<uint8_t>(r[offset + 1]) << 8);
     }
 };
 
@@ -89,6 +92,120 @@ TEST(EntryLoop, RevisingContactTwoRewritesOnlyItsRecord) {
     EXPECT_EQ(again.Ctx.Log.NextQso, 4);
 }
 
+// A log written by a first run, loaded by a second that gets the keys.
+struct LoggedStation : Station {
+    explicit LoggedStation(const std::vector<std::pair<std::string, std::string>>& contacts) {
+        Station first;
+        for (const auto& [call, loc] : contacts) first.Contact(call, loc);
+        first.Run();
+        Logged = first.ReadFile("APRIL.144");
+        WriteFile("APRIL.144", Logged);
+    }
+    std::string Logged;
+};
+
+TEST(EntryLoop, TheDupeFlagBelongsToTheContactItWasFoundFor) {
+    struct Case {
+        const char* name;
+        const char* secondCall;  // of contact 2
+        const char* entryCall;   // typed on the entry row before Up
+        int16_t points;          // of contact 2 after Enter in its LOC
+    };
+    const Case cases[] = {
+        {"a dupe on the entry row", "QM5ABC", "QA2XY", 1156},
+        {"a dupe in contact 2", "QA2XY", "QB1AA", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoggedStation s({{"QA2XY", "KP20LE"}, {c.secondCall, "IO91WM"}});
+        // Up from the entry row's RS to contact 2, through its fields, Enter.
+        s.Keys.Type(c.entryCall).Enter().Ext(key::kUp).Enter().Enter().Enter();
+        s.Run();
+        EXPECT_EQ(s.Points("APRIL.144", 2), c.points);
+    }
+}
+
+TEST(EntryLoop, ACommandTypedOverAnEarlierCallLeavesTheCall) {
+    LoggedStation s({{"QA2XY", "KP20LE"}, {"QM5ABC", "IO91WM"}});
+    s.Keys.Ext(key::kUp).Ext(key::kUp);  // contact 1
+    for (int i = 0; i < 5; ++i) s.Keys.Key(Char(key::kBackspace));
+    s.Keys.Type("CHK").Enter();
+    for (int i = 0; i < 5; ++i) s.Keys.Key(Char(key::kBackspace));
+    s.Keys.Type("QUIT").Enter().Type("y");
+    EXPECT_EQ(s.Run(), 0);
+    // The command ran (CHK is saved in the parameter file) and left the log as it was.
+    EXPECT_NE(s.ReadFile("APRIL.PAR"), test::ParameterFileText("QA1AB", "JO59JW"));
+    EXPECT_EQ(s.ReadFile("APRIL.144"), s.Logged);
+}
+
+TEST(EntryLoop, LeavingARevisedContactRescoresAndStoresIt) {
+    LoggedStation s({{"QA2XY", "KP20LE"}, {"QM5ABC", "KP20AA"}});
+    const int16_t second = s.Points("APRIL.144", 2);
+    ASSERT_EQ(s.Bonus("APRIL.144", 2), 0);  // KP20 was worked by contact 1
+    // Contact 1 moved to IO91 and left with Down: it is rescored and stored at
+    // once, and contact 2 becomes the first in KP20.
+    s.Keys.Ext(key::kUp).Ext(key::kUp).Key(Char(' ')).Type("IO91WM").Ext(key::kDown);
+    s.Run();
+    EXPECT_EQ(s.Field("APRIL.144", 1, 45), "IO91WM");
+    EXPECT_EQ(s.Points("APRIL.144", 1), 1156);
+    EXPECT_EQ(s.Bonus("APRIL.144", 1), 500);
+    EXPECT_EQ(s.Bonus("APRIL.144", 2), 500);
+    EXPECT_EQ(s.Ctx.Score.SquaresWorked, 2);
+    EXPECT_EQ(s.Ctx.Score.ModeTotals[1].Points, 1156 + second);
+    EXPECT_EQ(s.Row(11, 56, 58), "500");  // contact 2's line shows its bonus
+    EXPECT_NE(s.Row(16, 62, 80).find("1000"), std::string::npos);  // the bonus total
+
+    // A locator left unfinished goes back to the stored one; quitting also leaves.
+    LoggedStation q({{"QA2XY", "KP20LE"}, {"QM5ABC", "KP20AA"}});
+    q.Keys.Ext(key::kUp).Key(Char(' ')).Type("JO60");  // contact 2: "JO60AA"
+    q.Keys.Ext(key::kUp).Key(Char(' ')).Key(Char(key::kBackspace)).Ext(key::kAltX).Type("y");
+    EXPECT_EQ(q.Run(), 0);
+    EXPECT_EQ(q.Field("APRIL.144", 1, 45), "KP20LE");
+    EXPECT_EQ(q.Field("APRIL.144", 2, 45), "JO60AA");
+    EXPECT_EQ(q.Bonus("APRIL.144", 2), 500);
+}
+
+TEST(EntryLoop, AltEInAShortLogLeadsToTheEntryRow) {
+    LoggedStation s({{"QA2XY", "KP20LE"}, {"QM5ABC", "IO91WM"}});
+    // Contact 1 revised with Enter, which moves on to contact 2; then Alt-E.
+    s.Keys.Ext(key::kUp).Ext(key::kUp).Key(Char(' ')).Type("JO60AA").Enter().Ext(key::kAltE);
+    s.Contact("QB1AA", "JO59JW");
+    s.Run();
+    ASSERT_EQ(s.ReadFile("APRIL.144").size(), 168u);
+    EXPECT_EQ(s.Record("APRIL.144", 2), s.Logged.substr(56, 56));
+    EXPECT_EQ(s.Field("APRIL.144", 3, 17), "QB1AA");
+}
+
+TEST(EntryLoop, NoToTheQuitQuestionLeavesTheRowAsShown) {
+    Station s;
+    s.Keys.Type("QA2XY").Key(Char(' ')).Type("KP2").Ext(key::kAltX).Type("n");
+    s.Run();
+    EXPECT_EQ(s.Row(10, 15, 28), "QA2XY      59 ");
+    EXPECT_EQ(s.Row(10, 39, 41), "KP2");
+}
+
+TEST(EntryLoop, ContactsAreLoggedAtTheProgramClocksMinute) {
+    struct Case {
+        int day, hour, minute, second;
+        const char* date;
+        const char* time;
+    };
+    const Case cases[] = {
+        {22, 12, 0, 55, "221226", "1200"},  // the tick arithmetic logged it at 1201
+        {22, 23, 59, 59, "221226", "2359"},
+        {23, 0, 0, 0, "231226", "0000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        Station s;
+        s.Time.Set(2026, 12, c.day, c.hour, c.minute, c.second);
+        s.Contact("QA2XY", "KP20LE");
+        s.Run();
+        EXPECT_EQ(s.Field("APRIL.144", 1, 5), c.date);
+        EXPECT_EQ(s.Field("APRIL.144", 1, 12), c.time);
+    }
+}
+
 TEST(EntryLoop, FieldTransitionsFollowTheExitCodes) {
     struct Case {
         const char* name;
@@ -115,6 +232,50 @@ TEST(EntryLoop, FieldTransitionsFollowTheExitCodes) {
         EXPECT_EQ(s.Con.WhereX(), c.wantColumn);
         EXPECT_EQ(s.Ctx.Log.NextQso, 1);
         EXPECT_FALSE(s.FileExists("APRIL.144"));
+    }
+}
+
+TEST(EntryLoop, KeysThatDoNotLeaveAFieldKeepItsCursor) {
+    struct Case {
+        const char* name;
+        std::function<void(test::ScriptKeyboard&)> keys;  // one whole contact
+        size_t offset;                                    // of the field in the record
+        const char* want;
+    };
+    const uint8_t f2 = key::kF1 + 1, f8 = key::kF1 + 7;
+    const Case cases[] = {
+        {"F8 in LOC", [&](auto& k) { k.Type("QA2XY KP2").Ext(f8).Type("0LE").Enter(); }, 45,
+         "KP20LE"},
+        {"ratio key in LOC",
+         [](auto& k) { k.Type("QA2XY KP2").Ext(key::kCtrlF1).Pause(1).Type("0LE").Enter(); }, 45,
+         "KP20LE"},
+        {"F2 in RS",
+         [&](auto& k) {
+             k.Type("QA2XY").Enter().Type("5").Ext(f2).Type("7").Enter().Enter();
+             k.Type("KP20LE").Enter();
+         },
+         28, "57 "},
+        {"Insert in RR",
+         [](auto& k) {
+             k.Type("QA2XY").Enter().Enter().Type("5").Ext(key::kInsert).Type("5").Enter();
+             k.Type("KP20LE").Enter();
+         },
+         32, "55 "},
+        {"Alt-K in CALL",
+         [](auto& k) {
+             k.Type("QA").Ext(key::kAltK).Pause(1).Ext(key::kAltK).Type("2XY KP20LE").Enter();
+         },
+         17, "QA2XY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Station s;
+        c.keys(s.Keys);
+        s.Run();
+        EXPECT_TRUE(s.FileExists("APRIL.144"));
+        if (s.FileExists("APRIL.144")) {
+            EXPECT_EQ(s.Field("APRIL.144", 1, c.offset), c.want);
+        }
     }
 }
 
@@ -228,8 +389,16 @@ TEST(EntryLoop, AFullLogRefusesFurtherContactsAndKeepsTheFile) {
     small.Contact("QA4AA", "JO59JW");
     EXPECT_EQ(small.Run(), -1);
     EXPECT_EQ(small.Ctx.Log.NextQso, 3);
-    EXPECT_NE(small.Row(25, 1, 61).find("Only the first 2 QSOs"), std::string::npos);
+    EXPECT_NE(small.Row(25, 1, 61).find("Only 2 QSOs of the file shown"), std::string::npos);
     EXPECT_EQ(small.ReadFile("APRIL.144"), three);
+
+    // The message fits its area (columns 3..37) with the largest log.
+    Station big;
+    std::string many;
+    for (int n = 0; n < 1001; ++n) many += three.substr(0, 56);
+    big.WriteFile("APRIL.144", many);
+    big.Run();
+    EXPECT_EQ(big.Row(25, 3, 37), "  Only 1000 QSOs of the file shown ");
 
     // The save at quit rewrites the loaded contacts and keeps the third.
     Station quit;
@@ -286,6 +455,32 @@ TEST(StartUp, LogNameAtThePrompt) {
     EXPECT_EQ(h.Ctx.Log.LogName, "APRIL");
     EXPECT_EQ(h.Ctx.Log.ParFileName, "APRIL.PAR");
     EXPECT_EQ(h.Ctx.Log.LogFileName, "APRIL.144");
+}
+
+TEST(StartUp, ADamagedOwnLocatorIsToldBeforeTheContestStarts) {
+    struct Case {
+        const char* locator;
+        const char* told;  // nullptr: nothing
+    };
+    const Case cases[] = {
+        {"JO5", "Own locator 'JO5' not valid: QRB from 0 N 0 E"},
+        {"", "Own locator missing: QRB from 0 N 0 E"},
+        {"JO59JW", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locator);
+        Harness h;
+        h.WriteFile("APRIL.PAR", test::ParameterFileText("QA1AB", c.locator));
+        h.Keys.Esc();  // the help; the script ends at the next question
+        EXPECT_THROW(StartUp(h.Ctx, std::string("APRIL")), ScriptExhausted);
+        const std::string row = h.Row(22);
+        if (c.told) {
+            EXPECT_NE(row.find(c.told), std::string::npos) << row;
+        } else {
+            EXPECT_EQ(row.find("Own locator"), std::string::npos) << row;
+            EXPECT_EQ(h.Ctx.Popups.Depth(), 1u);  // the clock confirmation
+        }
+    }
 }
 
 TEST(StartUp, CleanLogName) {

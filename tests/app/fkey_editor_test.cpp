@@ -31,6 +31,14 @@ TEST_F(FKeyEditorTest, KeepsTheLast35CharactersInCapitals) {
     EXPECT_EQ(Ctx().Station.FKeyMessages[9], "FGHIJKLMNOPQRSTUVWXYZ0123456789%1+-");
 }
 
+TEST_F(FKeyEditorTest, TheInputLineShowsAFullMessage) {
+    const std::string full(35, 'A');
+    H.Keys.Type(full);  // the script runs out with the popups open
+    EXPECT_THROW(EditFKey(Ctx(), kShiftF3), ScriptExhausted);
+    EXPECT_EQ(H.Row(23, 14, 49), full + "_");
+    EXPECT_NE(H.Row(22, 13, 50).find(" New F 3 text"), std::string::npos);
+}
+
 TEST_F(FKeyEditorTest, ShowsTheHelpAndTheCurrentText) {
     H.Keys.Type("x");  // the script runs out while the popups are open
     EXPECT_THROW(EditFKey(Ctx(), kShiftF3), ScriptExhausted);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -280,26 +281,29 @@ TEST_F(LogWindowTest, PageUpStopsAtTheFirstContactAndRestoresTheInsertCursor) {
     EXPECT_EQ(h.Con.GetCursorShape(), CursorShape::Block);
 }
 
-TEST_F(LogWindowTest, ScrollToEndStopsAtAKeyAndSwallowsIt) {
+TEST_F(LogWindowTest, ScrollToEndGoesAtAVisiblePaceAndAKeyOnlyStopsIt) {
     LoadAndDraw(200);
     JumpToStart(h.Ctx);
     // One poll per step: twenty empty polls, then the key is seen after step 21.
-    h.Keys.Pause(20).Type("A");
+    h.Keys.Pause(20).Type("AB");
     ScrollToEnd(h.Ctx);
     ExpectAt(22, 8);
     EXPECT_EQ(Numbers(), Range(15, 22));
-    EXPECT_EQ(h.Keys.Remaining(), 0u);
-    EXPECT_FALSE(h.Keys.KeyPressed());
+    // Each line stood 40 ms on screen before the next.
+    EXPECT_EQ(h.Delays, std::vector<uint32_t>(21, 40));
+    // The key that stopped it is used up; the one typed after it is kept.
+    EXPECT_EQ(h.Keys.ReadKey(), 'B');
     EXPECT_EQ(h.Con.GetCursorShape(), CursorShape::Underline);
 }
 
 TEST_F(LogWindowTest, ScrollToStartStopsAtAnExtendedKeyAndSwallowsBothBytes) {
     LoadAndDraw(200);
-    h.Keys.Pause(9).Ext(key::kDown);
+    h.Keys.Pause(9).Ext(key::kDown).Ext(key::kUp);
     ScrollToStart(h.Ctx);  // from 201 on line 7
     ExpectAt(191, 1);
     EXPECT_EQ(Numbers(), Range(191, 198));
-    EXPECT_FALSE(h.Keys.KeyPressed());
+    EXPECT_EQ(h.Keys.ReadKey(), 0);
+    EXPECT_EQ(h.Keys.ReadKey(), key::kUp);
 }
 
 TEST_F(LogWindowTest, ScrollsRunToEitherEndWithoutAKey) {
@@ -312,38 +316,33 @@ TEST_F(LogWindowTest, ScrollsRunToEitherEndWithoutAKey) {
     EXPECT_EQ(Numbers(), Range(24, 31));
 }
 
-TEST_F(LogWindowTest, JumpsToStartAndEndNeedSevenContacts) {
-    struct Case {
-        int contacts;
-        bool moves;
-    };
-    for (Case c : {Case{5, false}, Case{6, false}, Case{7, true}, Case{30, true}}) {
-        SCOPED_TRACE(c.contacts);
+TEST_F(LogWindowTest, JumpsToStartAndEndInALogOfAnyLength) {
+    for (int contacts : {2, 6, 7, 30}) {
+        SCOPED_TRACE(contacts);
         h.Screen.Fill(Cell{});
-        LoadAndDraw(c.contacts);
-        const std::vector<Cell> before = test::Snapshot(h.Screen);
-        const uint8_t entryLine = h.Ctx.Log.CurrentRow;
-
+        LoadAndDraw(contacts);
         JumpToStart(h.Ctx);
-        if (!c.moves) {
-            ExpectAt(c.contacts + 1, entryLine);
-            EXPECT_EQ(test::Snapshot(h.Screen), before);
-            JumpToEnd(h.Ctx);
-            ExpectAt(c.contacts + 1, entryLine);
-            EXPECT_EQ(test::Snapshot(h.Screen), before);
-            continue;
-        }
         ExpectAt(1, 1);
         EXPECT_EQ(Numbers(), Range(1, 8));
         EXPECT_EQ(h.Con.WhereX(), logcol::kCall);
         EXPECT_EQ(h.Con.WhereY(), 1);
 
+        // The entry row on the last line, or below the contacts while they fit.
         JumpToEnd(h.Ctx);
-        ExpectAt(c.contacts + 1, 8);
-        EXPECT_EQ(Numbers(), Range(c.contacts - 6, c.contacts + 1));
+        const int row = std::min(contacts + 1, 8);
+        ExpectAt(contacts + 1, row);
+        EXPECT_EQ(Numbers(), Range(contacts + 2 - row, contacts + 9 - row));
         EXPECT_EQ(h.Con.WhereX(), logcol::kCall);
-        EXPECT_EQ(h.Con.WhereY(), 8);
+        EXPECT_EQ(h.Con.WhereY(), row);
     }
+    // A short log shown from contact 3 on (as after Alt-J 3) comes back whole.
+    LoadAndDraw(5);
+    h.Ctx.Log.CurrentQso = 3;
+    h.Ctx.Log.CurrentRow = 1;
+    RedrawLogWindow(h.Ctx, Anchor::Top);
+    JumpToEnd(h.Ctx);
+    ExpectAt(6, 6);
+    EXPECT_EQ(Numbers().front(), 1);
 }
 
 TEST_F(LogWindowTest, JumpToNumberPutsTheContactOnTheFirstLine) {

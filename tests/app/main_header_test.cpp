@@ -112,5 +112,78 @@ TEST_F(MainHeaderTest, ShowsTheSettingsWithoutLeadingBlanks) {
     }
 }
 
+RigSnapshot Rig(bool connected, int64_t hz, int mode) {
+    RigSnapshot r;
+    r.Connected = connected;
+    r.FrequencyHz = hz;
+    r.Mode = mode;
+    return r;
+}
+
+RotatorSnapshot Heading(bool connected, bool moving, double azimuth, double target = 0) {
+    RotatorSnapshot r;
+    r.Connected = connected;
+    r.Moving = moving;
+    r.Azimuth = azimuth;
+    r.TargetAzimuth = target;
+    return r;
+}
+
+// The rig after the title and the rotator before it, on the title's row; the
+// rig's frequency and mode turn yellow with a '*' where the log is elsewhere.
+TEST_F(MainHeaderTest, RigAndRotatorShareTheTitleRow) {
+    constexpr uint8_t kDifferent = 0x4E;  // yellow on red
+    struct Case {
+        const char* Name;
+        RigSnapshot Rig;
+        std::string Text;
+        uint8_t FrequencyAttr, ModeAttr;
+    } cases[] = {
+        {"on the log's band and mode", Rig(true, 432200000, kRigModeSsb), "  432.2000 MHz SSB  ",
+         kHeaderAttr, kHeaderAttr},
+        {"another band", Rig(true, 144300000, kRigModeSsb), "  144.3000 MHz SSB *", kDifferent,
+         kHeaderAttr},
+        {"another mode", Rig(true, 432012345, kRigModeCw), "  432.0123 MHz CW  *", kHeaderAttr,
+         kDifferent},
+        {"outside every band, no mode", Rig(true, 28074000, kRigModeNone), "   28.0740 MHz     *",
+         kDifferent, kHeaderAttr},
+        {"microwave", Rig(true, 10368100000, kRigModeFm), "10368.1000 MHz FM  *", kDifferent,
+         kDifferent},
+        {"not connected", Rig(false, 432200000, kRigModeSsb), "  ----.---- MHz     ", kHeaderAttr,
+         kHeaderAttr},
+    };
+    h.Ctx.Log.CurrentBand = 3;
+    h.Ctx.Log.CurrentMode = 1;
+    DrawMainHeader(h.Ctx, "COM1");
+    h.Con.GotoXY(5, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        DrawRigStatus(h.Ctx, c.Rig);
+        EXPECT_EQ(h.Row(2, 37, 56), c.Text);
+        EXPECT_EQ(h.AttrAt(39, 2), c.FrequencyAttr);
+        EXPECT_EQ(h.AttrAt(52, 2), c.ModeAttr);
+        EXPECT_EQ(h.Row(2, 14, 36), "TESKALO LOG  ver 3.4\xE1  ");
+        EXPECT_EQ(h.Row(2, 57, 57), "\xBA");
+        // The editor's window and cursor stay as they were.
+        EXPECT_EQ(h.Con.CurrentWindow(), (WindowRect{2, 10, 60, 17}));
+        EXPECT_EQ(h.Con.WhereX(), 5);
+        EXPECT_EQ(h.Con.WhereY(), 3);
+    }
+
+    const std::pair<RotatorSnapshot, std::string> headings[] = {
+        {Heading(true, false, 83.4), " AZ 083"},
+        {Heading(true, false, 359.6), " AZ 000"},
+        {Heading(true, true, 45.2, 82.7),
+         "045\x1A"
+         "083"},
+        {Heading(false, false, 83.4), " AZ ---"},
+    };
+    for (const auto& [rotator, text] : headings) {
+        DrawRotatorStatus(h.Ctx, rotator);
+        EXPECT_EQ(h.Row(2, 6, 13), text + " ");
+        EXPECT_EQ(h.AttrAt(6, 2), kHeaderAttr);
+    }
+}
+
 }  // namespace
 }  // namespace teskalo

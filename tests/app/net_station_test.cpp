@@ -63,21 +63,28 @@ TEST_F(NetStationTest, AContactStoredAtOnePositionIsADupeAtTheOther) {
     a.Contact("QA9AAA", "JO70FD");
     EXPECT_EQ(a.Run(), -1);
     EXPECT_EQ(a.ReadFile("APRIL.144").size(), 56u) << "the band log is written as ever";
-    EXPECT_EQ(b.Run(), -1);
-    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return b.Ctx.Net.Others.count("A.2.1") > 0; }));
-    EXPECT_EQ(b.Ctx.Net.Others.at("A.2.1").Record.Call.Str(), "QA9AAA");
 
-    b.Keys.Type("QA9AAA").Enter();
-    b.Continue();
-    EXPECT_NE(b.Row(19).find("QA9AAA 59  144M JO70FD SSB 1114 by A"), std::string::npos)
-        << b.Row(19);
-    EXPECT_TRUE(b.Ctx.Entry.DupeFlag);
-    b.Keys.Enter().Enter().Enter().Type("JO70FD").Enter();  // from the CALL field again
-    b.Continue();
+    // B has typed part of the call when A's contact arrives: the CHK list
+    // shows it at once, and the call is a dupe.
+    const auto& others = b.Ctx.Net.Others;
+    b.Keys.Type("QA9").Until("A's contact", [&] { return others.count("A.2.1") > 0; });
+    b.Keys.Do([&] { EXPECT_EQ(b.Row(19, 3, 10), "QA9AAA A"); });
+    b.Keys.Type("AAA").Enter().Do([&] {
+        EXPECT_NE(b.Row(19).find("QA9AAA 59  144M JO70FD SSB 1114 by A"), std::string::npos)
+            << b.Row(19);
+        EXPECT_TRUE(b.Ctx.Entry.DupeFlag);
+    });
+    b.Keys.Enter().Enter().Type("JO70FD").Enter();
+    EXPECT_EQ(b.Run(), -1);
     EXPECT_EQ(b.Points(1), 0) << "a dupe scores nothing";
-    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return a.Ctx.Net.Others.count("B.2.1") > 0; }));
+
+    const NetLink& link = *a.Ctx.Net.Link;
+    a.Keys.Until("B's contact, nothing left to send", [&] {
+        return a.Ctx.Net.Others.count("B.2.1") > 0 && link.State().Up && link.State().Outbox == 0;
+    });
+    a.Continue();
     EXPECT_EQ(a.Row(6, 53, 60), "  NET UP");
-    EXPECT_EQ(a.Row(5, 54, 60), std::string(7, ' ')) << "nothing left to send";
+    EXPECT_EQ(a.Row(5, 54, 60), std::string(7, ' '));
 }
 
 TEST_F(NetStationTest, TheReceivedNumberGoesWithTheContact) {

@@ -82,6 +82,15 @@ TEST_F(StationSetupTest, ARefusedLocatorIsEmptiedAndAskedForAgain) {
     EXPECT_EQ(lines[1], "JO59JW");
     EXPECT_EQ(lines[2], "");  // nothing of the refused texts reached the next field
     EXPECT_EQ(lines[15], "JO59JW");
+    EXPECT_EQ(h.Row(8, 26, 64), std::string(39, ' '));  // accepted: the refusal is gone
+
+    // While a refused locator is asked for again, the form says why.
+    test::Harness again;
+    again.Ctx.Log.ParFileName = "APRIL.PAR";
+    again.Keys.Type("QA1AB").Enter().Type("JO59").Enter();
+    EXPECT_THROW(StationSetup(again.Ctx), test::ScriptExhausted);
+    EXPECT_EQ(again.Row(8, 26, 64), "Not a locator: six characters as JO59JW");
+    EXPECT_EQ(again.AttrAt(26, 8) & 0x0F, 12);  // light red
 }
 
 TEST_F(StationSetupTest, AnyOtherKeyAtTheAcceptPromptShowsTheFormAgainWithItsValues) {

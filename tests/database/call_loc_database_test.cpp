@@ -49,6 +49,35 @@ TEST(CallLocDatabase, LookupShowsEveryLocatorAndFillsTheLast) {
     EXPECT_EQ(s.Ctx.Db.FoundCount, 2);
 }
 
+TEST(CallLocDatabase, ALocatorTheOperatorBroughtInStays) {
+    // Copied from the notebook with Ctrl-J, the call then leaves CALL.
+    Station s;
+    s.WriteFile("CALL_LOC.DAT", kQ1xyzFile);
+    s.Keys.Ext(key::kAltN).Type("Q1XYZ").Tab().Type("JO60AA").Key(Char(key::kCtrlEnter));
+    s.Keys.Enter();
+    s.Run();
+    EXPECT_EQ(s.Loc(), "JO60AA");
+    EXPECT_EQ(s.Row(19, 1, 14), "JO59JW JO69AB ");  // the known locators are still shown
+
+    // Typed in LOC, then back to CALL with Space; Alt-P keeps it too.
+    Station typed;
+    typed.WriteFile("CALL_LOC.DAT", kQ1xyzFile);
+    typed.Keys.Type("Q1XYZ ").Type("JO60AA ").Key(Char(' ')).Type("JO61");
+    typed.Keys.Key(Char(' ')).Ext(key::kAltP);
+    typed.Run();
+    EXPECT_EQ(typed.Loc(), "JO61AA");
+
+    // What the database filled in follows the call when it is changed.
+    Station changed;
+    changed.WriteFile("CALL_LOC.DAT", kQ1xyzFile + "Q2AB    KP20LE\r\n");
+    changed.Keys.Type("Q1XYZ").Tab().Tab().Tab();  // looked up, then back through the reports
+    changed.Keys.Ext(key::kEnd);
+    for (int i = 0; i < 5; ++i) changed.Keys.Key(Char(key::kBackspace));
+    changed.Keys.Type("Q2AB").Enter();
+    changed.Run();
+    EXPECT_EQ(changed.Loc(), "KP20LE");
+}
+
 TEST(CallLocDatabase, CompletionLearnsOnlyNewLocators) {
     struct Case {
         const char* Name;
@@ -129,7 +158,7 @@ struct Db : Harness {
     std::string Loc() const { return Ctx.Log.Slot(Ctx.Log.NextQso).Loc.Str(); }
 };
 
-TEST(CallLocDatabase, AnyLineIsReadUpToNineteenCharacters) {
+TEST(CallLocDatabase, EveryLineEndIsReadAndEveryLineWrittenBackWhole) {
     struct Case {
         const char* Name;
         std::string Bytes;
@@ -137,10 +166,12 @@ TEST(CallLocDatabase, AnyLineIsReadUpToNineteenCharacters) {
     };
     const std::string ctl = std::string("Q1\x1B[2J\x07\x00Z  JO59JW", 17);
     const Case cases[] = {
-        {"25 characters", "Q1XYZ   JO59JWABCDEFGHIJK\r\n", {"Q1XYZ   JO59JWABCDE"}},
+        {"25 characters", "Q1XYZ   JO59JWABCDEFGHIJK\r\n", {"Q1XYZ   JO59JWABCDEFGHIJK"}},
         {"LF alone, no final end",
          "Q1A     JO59JW\nQ1B     JO69AB",
          {"Q1A     JO59JW", "Q1B     JO69AB"}},
+        {"CR alone", "Q1A     JO59JW\rQ1B     JO69AB\r", {"Q1A     JO59JW", "Q1B     JO69AB"}},
+        {"LF then CR ends two lines", "Q1A     JO59JW\n\rQ1B", {"Q1A     JO59JW", "", "Q1B"}},
         {"empty lines", "\r\n\r\nQ1A     JO59JW\r\n", {"", "", "Q1A     JO59JW"}},
         {"control characters", ctl + "\r\n", {ctl}},
         {"short line", "Q1A\r\n", {"Q1A"}},
@@ -159,6 +190,16 @@ TEST(CallLocDatabase, AnyLineIsReadUpToNineteenCharacters) {
     }
 }
 
+TEST(CallLocDatabase, OnlyTheFirstNineteenCharactersOfALineAreSearched) {
+    Db d;
+    AllocateLogbook(d.Ctx);
+    d.Load("Q1XYZ   JO59JWABCDEFGHIJK\r\nABCDEFGHIJKLMNOPQRSQ1XYZ   JO69AB\r\n");
+    d.Ctx.Con.Window(2, 10, 60, 17);
+    LookupCall(d.Ctx, "Q1XYZ");
+    EXPECT_EQ(d.Ctx.Db.FoundCount, 1);
+    EXPECT_EQ(d.Loc(), "JO59JW");
+}
+
 TEST(CallLocDatabase, LookupOfOddEntriesStaysInsideItsArea) {
     Db d;
     AllocateLogbook(d.Ctx);
@@ -167,7 +208,7 @@ TEST(CallLocDatabase, LookupOfOddEntriesStaysInsideItsArea) {
     // one of control characters.
     for (int i = 10; i < 80; ++i) file += "Q1XYZ   JO" + std::to_string(i) + "AA\r\n";
     file += "Q1XYZ   \r\n";
-    file += std::string("Q1XYZ   \x1B\x0C\x08\x09\x0D\x7F\r\n", 16);
+    file += std::string("Q1XYZ   \x1B\x0C\x08\x09\x7F\r\n", 15);
     d.Load(file + "Q1XYZ   JO59JWXYZ\r\n");
     const auto before = d.Row(18);
     d.Ctx.Con.Window(2, 10, 60, 17);
@@ -178,7 +219,7 @@ TEST(CallLocDatabase, LookupOfOddEntriesStaysInsideItsArea) {
     for (int row = 19; row <= 25; ++row) EXPECT_EQ(d.Row(row, 57, 80), std::string(24, ' '));
     std::string area;
     for (int row = 19; row <= 25; ++row) area += d.Row(row, 1, 56);
-    EXPECT_NE(area.find("JO79AA  \x1B\x0C\x08\x09\x0D\x7F JO59JW "), std::string::npos) << area;
+    EXPECT_NE(area.find("JO79AA  \x1B\x0C\x08\x09\x7F JO59JW "), std::string::npos) << area;
     EXPECT_EQ(d.Loc(), "JO59JW");
     EXPECT_EQ(d.Ctx.Con.CurrentWindow(), (WindowRect{2, 10, 60, 17}));
 }

@@ -27,27 +27,31 @@ TEST_F(ExtrasFile, EachStoredContactAppendsItsLineAndTheFileReadsBack) {
     StoreNew({2, 1}, {"15", {}});
     StoreNew({2, 2}, {});  // no number: no line
     StoreNew({1, 1}, {"7", {}});
-    StoreNew({4, 3}, {"0123", {{"freq", "10368100"}}});
+    StoreNew({4, 3}, {"0123", {}, 10368100000});
+    StoreNew({3, 1}, {"", {}, 432200000});  // a frequency alone
     EXPECT_EQ(h.ReadFile("APRIL.QSX"),
               "file=144 nr=1 rcvd=15\r\n"
               "file=50 nr=1 rcvd=7\r\n"
-              "file=~MI nr=3 rcvd=0123 freq=10368100\r\n");
+              "file=~MI nr=3 rcvd=0123 freq=10368100000\r\n"
+              "file=432 nr=1 freq=432200000\r\n");
     const ContactExtrasLoad load = Read();
     EXPECT_EQ(load.Messages, std::vector<std::string>{});
     EXPECT_EQ(load.Extras, extras);
     EXPECT_EQ(load.Extras.RcvdNumber({4, 3}), "0123");
     EXPECT_EQ(load.Extras.RcvdNumber({2, 2}), "");
+    EXPECT_EQ(load.Extras.FrequencyHz({4, 3}), 10368100000);
+    EXPECT_EQ(load.Extras.FrequencyHz({2, 1}), 0);
 }
 
 TEST_F(ExtrasFile, ARevisionRewritesTheFileWholeKeepingUnknownFields) {
-    StoreNew({4, 1}, {"3", {{"freq", "1296200"}}});
+    StoreNew({4, 1}, {"3", {{"pos", "2"}}, 1296200000});
     StoreNew({2, 1}, {"15", {}});
     StoreNew({2, 2}, {"16", {}});
     Revise({2, 1}, {"17", {}});
     Revise({2, 2}, {});  // the number taken away
     EXPECT_EQ(h.ReadFile("APRIL.QSX"),
               "file=144 nr=1 rcvd=17\r\n"
-              "file=~MI nr=1 rcvd=3 freq=1296200\r\n");
+              "file=~MI nr=1 rcvd=3 freq=1296200000 pos=2\r\n");
     EXPECT_EQ(Read().Extras, extras);
 }
 
@@ -81,6 +85,8 @@ TEST_F(ExtrasFile, ADamagedLineIsSkippedWithAMessageAndTheOthersLoad) {
         {"file=144 nr=2 rcvd", "\"rcvd\" is not name=value"},
         {"file=144 nr=2 =5", "\"=5\" is not name=value"},
         {"file=144 nr=2 nr=3", "nr given twice"},
+        {"file=144 nr=2 freq=144.3", "bad frequency 144.3"},
+        {"file=144 nr=2 freq=0", "bad frequency 0"},
         {"\x1A\x1A\x1A", "\"\x1A\x1A\x1A\" is not name=value"},
     };
     for (const auto& [line, reason] : cases) {

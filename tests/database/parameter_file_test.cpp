@@ -194,7 +194,7 @@ TEST_F(ParameterFileTest, AMissingFileIsARunTimeError) {
 
 TEST_F(ParameterFileTest, ADamagedOwnLocatorGivesNoPosition) {
     h.WriteFile("APRIL.PAR", WithLine(2, "JO5"));
-    ReadParameterFile(h.Ctx);
+    EXPECT_FALSE(ReadParameterFile(h.Ctx));
     EXPECT_EQ(h.Ctx.Station.OwnLocator, "JO5");
     EXPECT_EQ(h.Ctx.OwnPosition.Longitude, 0);
     EXPECT_EQ(h.Ctx.OwnPosition.Latitude, 0);

@@ -85,14 +85,16 @@ log = open(os.path.join(d, "APRIL.144"), "rb").read()
 assert len(log) == 168, len(log)
 def pstr(text, cap):
     return bytes([len(text)]) + text + b"\0" * (cap - len(text))
-for n, call, loc, points in [(1, b"QA2XY", b"KP20LE", 785), (2, b"QM5ABC", b"KP20LE", 785),
-                             (3, b"QA3Z", b"JO59JW", 0)]:
+# Contact 2 moved into KP20, where contact 1 was first: its bonus went with IO91.
+for n, call, loc, points, bonus in [(1, b"QA2XY", b"KP20LE", 785, 500),
+                                    (2, b"QM5ABC", b"KP20LE", 785, 0),
+                                    (3, b"QA3Z", b"JO59JW", 0, 500)]:
     got = log[(n - 1) * 56:n * 56]
     time = got[13:17]
     assert got[12] == 4 and time.isdigit() and int(time[:2]) < 24 and int(time[2:]) < 60, got
     want = (pstr(b"   %d" % n, 4) + pstr(today.encode(), 6) + pstr(time, 4) + pstr(call, 10) +
             pstr(b"59 ", 3) + pstr(b"59 ", 3) + pstr(b"144M", 4) + pstr(b"SSB", 3) + pstr(loc, 6) +
-            points.to_bytes(2, "little") + (500).to_bytes(2, "little"))
+            points.to_bytes(2, "little") + bonus.to_bytes(2, "little"))
     assert got == want, (n, got, want)
 assert os.path.getsize(os.path.join(d, "APRIL.432")) == 0
 PY

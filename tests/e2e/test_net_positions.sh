@@ -133,13 +133,9 @@ at C; e2e_keys M-3; e2e_wait "BAND  - 432MHz"
 # A contact of A is a partial call and a dupe at B within a second.
 at A; contact QA9AAA JO70FD; wait_records 144 1
 t0=$(now_ms)
-# The list follows the keys: the last one is typed again until A's call shows.
+# The CHK list is drawn again when A's contact arrives after the keys.
 at B; e2e_text QA9
-until e2e_screen | sed -n 19p | grep -qF "QA9AAA A"; do
-    [ $(($(now_ms) - t0)) -lt 1000 ] || e2e_fail "no partial call from A within a second"
-    e2e_keys BSpace; e2e_text 9
-    sleep 0.1
-done
+e2e_wait_row 19 "QA9AAA A"
 e2e_text AAA; e2e_keys Enter
 e2e_wait "QA9AAA 59  144M JO70FD SSB 1114 by A"
 took=$(($(now_ms) - t0))

@@ -101,7 +101,7 @@ assert re.fullmatch(r"    1  %s-%s-%s  \d{4} SSB  QA3Z       59  59  432M JO69AA
                     % (today[:2], today[2:4], today[4:]), line), repr(line)
 
 adi = read("APRIL.ADI").decode("latin1").split("\r\n")
-assert adi[0] == "Export from TESKALO ver 3.4\xe1 *** QA1AB *** %s <eoh>" % today, adi[0]
+assert adi[0] == "Export from TESKALO ver 3.4ss *** QA1AB *** %s <eoh>" % today, adi[0]
 calls = re.findall(r"<call:\d+>(\S+)", "\n".join(adi))
 assert calls == ["QA2XY", "QM5ABC", "QA3Z"], calls
 assert adi[1].startswith("<call:5>QA2XY  <qso_date:8:d>20%s%s%s  <time_on:4>" % (today[4:], today[2:4], today[:2])), adi[1]

@@ -55,7 +55,7 @@ TEST_F(ClockTickTest, TopRowClockEverySixthTickKeepsTheColours) {
     for (int i = 0; i < 5; ++i) ClockTick(Ctx());
     EXPECT_EQ(H.Row(1, 71, 78), "########");
     ClockTick(Ctx());
-    std::string first = ClockText(H.Clock.TicksSinceMidnight());
+    const std::string first = "12:34:56";  // exact to the second
     EXPECT_EQ(H.Row(1, 71, 78), first);
     for (int c = 71; c <= 78; ++c) EXPECT_EQ(H.AttrAt(c, 1), 0x35);
     EXPECT_EQ(H.CharAt(70, 1), ' ');
@@ -64,8 +64,7 @@ TEST_F(ClockTickTest, TopRowClockEverySixthTickKeepsTheColours) {
     for (int i = 0; i < 5; ++i) ClockTick(Ctx());
     EXPECT_EQ(H.Row(1, 71, 78), first);
     ClockTick(Ctx());
-    EXPECT_EQ(H.Row(1, 71, 78), ClockText(H.Clock.TicksSinceMidnight()));
-    EXPECT_NE(first, ClockText(H.Clock.TicksSinceMidnight()));
+    EXPECT_EQ(H.Row(1, 71, 78), "12:35:00");
 }
 
 TEST_F(ClockTickTest, OperatingTimeCountsOnlyWhileCounting) {

@@ -47,6 +47,8 @@ TEST_F(CwControlsTest, SpeedKeysStepWithinTheLimitsAndShowInTheHeader) {
 }
 
 TEST_F(CwControlsTest, DotDashRatioStopsAtItsEndsAndShowsTheRatio) {
+    Ctx().Con.Window(2, 10, 60, 17);
+    Ctx().Con.TextBackground(2);
     K().DashNumerator = 1450;
     ShowCwControlChange(Ctx(), CwControlKey(Ctx(), key::kCtrlF1));
     EXPECT_EQ(K().DashNumerator, 1500);
@@ -62,6 +64,8 @@ TEST_F(CwControlsTest, DotDashRatioStopsAtItsEndsAndShowsTheRatio) {
     ShowCwControlChange(Ctx(), CwControlKey(Ctx(), kCtrlF2));
     EXPECT_EQ(K().DashNumerator, 600);
     EXPECT_EQ(H.Row(23, 49, 52), "2.00");
+    // The caller's window and colours come back.
+    EXPECT_EQ(Ctx().Con.CurrentWindow(), (WindowRect{2, 10, 60, 17}));
     EXPECT_EQ(Ctx().Con.TextAttr() >> 4, 2);
 }
 
@@ -148,13 +152,15 @@ TEST_F(CwKeyboardModeTest, FunctionKeysSendTheKeyboardTexts) {
     EXPECT_EQ(K().DashNumerator, 900);
 }
 
-TEST_F(CwKeyboardModeTest, SpeedKeysChangeTheSpeedSilently) {
+TEST_F(CwKeyboardModeTest, SpeedKeysChangeTheSpeedAndTheHeaderShowsIt) {
     // Each recomputation discards the type-ahead: the keys come one by one.
-    H.Keys.Ext(key::kCtrlPgUp).Pause(1).Ext(key::kCtrlLeft).Pause(1).Ext(key::kAltK);
+    H.Keys.Ext(key::kCtrlPgUp).Pause(1).Ext(key::kCtrlLeft).Pause(1).Type("e").Ext(key::kAltK);
     CwKeyboardMode(Ctx());
     EXPECT_EQ(Ctx().Station.CwSpeed, 40);
     EXPECT_EQ(K().Timing.DotTicks, 300 / 40);
-    EXPECT_EQ(H.Row(5, 47, 49), "   ");
+    EXPECT_EQ(H.Row(5, 47, 59), "40 WPM       ");
+    EXPECT_EQ(Queue(), " E");  // the keys after the speed keys are still sent
+    EXPECT_EQ(Ctx().Popups.Depth(), 0u);
 }
 
 }  // namespace

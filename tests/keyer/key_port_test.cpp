@@ -49,27 +49,36 @@ TEST_F(KeyPortTest, ParallelSelectLineIsClearExactlyWhileKeyed) {
     EXPECT_TRUE(Regs.Bit(kLpt1, kSelectBit));
 }
 
-TEST_F(KeyPortTest, MissingSerialPortReleasesButKeepsTheCurrentOne) {
+TEST_F(KeyPortTest, AMissingPortIsRefusedAndChangesNothing) {
     SetRegisterBit(Regs, kCom1, kOut2Bit);
-    SetRegisterBit(Regs, kCom1, kRtsBit);
+    SetRegisterBit(Regs, kCom1, kRtsBit);  // an interface powered by RTS
     K().CwSendQueue = "T";
     KeyerStep(Ctx());
     ASSERT_TRUE(Regs.Bit(kCom1, kDtrBit));
-    EXPECT_FALSE(SelectSerialPort(Ctx(), 3).Exists);
-    EXPECT_FALSE(Regs.Bit(kCom1, kDtrBit));
-    EXPECT_FALSE(Regs.Bit(kCom1, kOut2Bit));
+    // Each refusal leaves every register, the driver and the open device alone.
+    const auto refused = [&](PortSelection (*select)(Context&, int), int n) {
+        const auto value = Regs.Value;
+        const int writes = Regs.Writes;
+        const auto driver = Ctx().Ports.Driver;
+        const uint16_t reg = Ctx().Station.KeyPortRegister;
+        EXPECT_FALSE(select(Ctx(), n).Exists);
+        EXPECT_EQ(Regs.Value, value);
+        EXPECT_EQ(Regs.Writes, writes);
+        EXPECT_EQ(Ctx().Ports.Driver, driver);
+        EXPECT_EQ(Ctx().Station.KeyPortRegister, reg);
+        EXPECT_TRUE(Regs.Opened.count(reg));
+    };
+    refused(SelectSerialPort, 3);
+    refused(SelectParallelPort, 3);
     EXPECT_TRUE(Regs.Bit(kCom1, kRtsBit));
-    EXPECT_EQ(Ctx().Station.KeyPortRegister, kCom1);
     EXPECT_EQ(Ctx().Ports.PortName, "COM1");
-    EXPECT_TRUE(Regs.Opened.count(kCom1));
 
-    // From a parallel port: its strobe goes, its key line stays up.
+    // A port that exists gives the serial one up, its lines cleared.
     ASSERT_TRUE(SelectParallelPort(Ctx(), 1).Exists);
     EXPECT_FALSE(Regs.Opened.count(kCom1));  // the serial device was closed
-    EXPECT_FALSE(SelectSerialPort(Ctx(), 3).Exists);
-    EXPECT_FALSE(Regs.Bit(kLpt1, kStrobeBit));
+    EXPECT_FALSE(Regs.Bit(kCom1, kRtsBit));
+    refused(SelectSerialPort, 3);
     EXPECT_TRUE(Regs.Bit(kLpt1, kSelectBit));
-    EXPECT_EQ(Ctx().Station.KeyPortRegister, kLpt1);
 
     ASSERT_TRUE(SelectSerialPort(Ctx(), 2).Exists);
     EXPECT_EQ(Ctx().Ports.PortName, "COM2");

@@ -44,27 +44,6 @@ TEST_F(ProgramClockTest, RtcBytesArePackedDecimal) {
     }
 }
 
-TEST_F(ProgramClockTest, TicksCountFromMidnightAtThePcRate) {
-    struct Case {
-        int hour, minute, second;
-        uint32_t ticks;
-    };
-    const Case cases[] = {
-        {0, 0, 0, 0},
-        {0, 0, 10, 182},        // 182.07
-        {1, 0, 0, 65543},       // 65543.4: a real hour is a little over 65535 ticks
-        {23, 59, 59, 1573024},  // 1573024.5
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.ticks);
-        source.Set(2024, 5, 17, c.hour, c.minute, c.second);
-        EXPECT_EQ(clock.TicksSinceMidnight(), c.ticks);
-    }
-    source.Set(2024, 5, 18, 0, 0, 0);
-    source.Micros -= 1;  // the last microsecond of the day stays below a full day's ticks
-    EXPECT_EQ(clock.TicksSinceMidnight(), 1573042u);
-}
-
 TEST_F(ProgramClockTest, SetTimeShiftsTheOffsetAndKeepsTheDate) {
     source.Set(2024, 5, 17, 14, 30, 0);
     const int64_t host = source.Micros;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -18,7 +19,7 @@ namespace {
 using test::Qso;
 using test::Station;
 
-const std::string kHeader = "Export from TESKALO ver 3.4\xE1 *** QA1AB *** 221226 <eoh>\r\n";
+const std::string kHeader = "Export from TESKALO ver 3.4ss *** QA1AB *** 221226 <eoh>\r\n";
 
 using test::kCwExample;
 TEST(AdifExport, WritesTheHeaderAndFourLinesPerContact) {
@@ -43,7 +44,7 @@ TEST(AdifExport, DatesTakeTheirCenturyFromTheYear) {
     for (const auto& [date, want] : cases) EXPECT_EQ(AdifDate(date), want) << date;
 }
 
-TEST(AdifExport, SpacesGoFromCallModeAndReportsButNotFromTheLocator) {
+TEST(AdifExport, SpacesGoFromCallModeAndReportsAndAnEmptyLocatorIsLeftOut) {
     const QsoRecord r = test::MakeRecord(1, {.Call = "QA1A",
                                              .Loc = "",
                                              .Mode = "FM ",
@@ -54,10 +55,11 @@ TEST(AdifExport, SpacesGoFromCallModeAndReportsButNotFromTheLocator) {
     EXPECT_EQ(AdifRecordLines(r),
               "<call:4>QA1A  <qso_date:8:d>19991231  <time_on:4>1803 \r\n"
               "<freq:7>10368.0 <mode:2>FM  <rst_sent:2>59 \r\n"
-              "<rst_rcvd:2>59 <gridsquare:0>  <eor>\r\n\r\n");
+              "<rst_rcvd:2>59  <eor>\r\n\r\n");
+    // The mark of a contact logged without a locator is no ASCII: no GRIDSQUARE.
     const QsoRecord cancelled = test::MakeRecord(1, {.Call = "QA1A", .Loc = EmptyLocatorMark});
-    EXPECT_NE(AdifRecordLines(cancelled).find("<gridsquare:6>" + EmptyLocatorMark + "  <eor>"),
-              std::string::npos);
+    EXPECT_NE(AdifRecordLines(cancelled).find("<rst_rcvd:2>59  <eor>"), std::string::npos);
+    EXPECT_EQ(AdifRecordLines(cancelled).find("gridsquare"), std::string::npos);
 }
 
 TEST(AdifExport, ASecondExportAppendsWithoutASecondHeader) {
@@ -116,10 +118,29 @@ TEST(AdifExport, ExtrasWithoutANumberLeaveTheFileAsWithoutExtras) {
     const std::string plain = s.ReadFile("APRIL.ADI");
     ASSERT_TRUE(std::filesystem::remove(s.Dir.Path() + "/APRIL.ADI"));
     ContactExtras extras;
-    extras.Set({2, 2}, {"", {{"freq", "144300"}}});  // a later version's field, no number
-    extras.Set({3, 1}, {"15", {}});                  // a number of a band with no file
+    extras.Set({2, 2}, {"", {{"pos", "2"}}});  // a later version's field, no number
+    extras.Set({3, 1}, {"15", {}});            // a number of a band with no file
     ExportAdif(s.Ctx, extras);
     EXPECT_EQ(s.ReadFile("APRIL.ADI"), plain);
+}
+
+// The rig's frequency replaces the band's nominal one only where it was logged.
+TEST(AdifExport, ALoggedFrequencyIsWrittenInMegahertz) {
+    Station s;
+    s.WriteBand(2, {kCwExample, {.Call = "QB1XX", .Loc = "IO91WM"}});
+    ContactExtras extras;
+    extras.Set({2, 1}, {"", {}, 144300000});
+    ExportAdif(s.Ctx, extras);
+    const std::string file = s.ReadFile("APRIL.ADI");
+    const size_t second = file.find("QB1XX");
+    EXPECT_LT(file.find("<freq:5>144.3 <mode:2>CW "), second);
+    EXPECT_NE(file.find("<freq:7>00144.0 <mode:3>SSB ", second), std::string::npos);
+    const std::pair<int64_t, const char*> cases[] = {{144300000, "144.3"},
+                                                     {432200000, "432.2"},
+                                                     {50000000, "50.0"},
+                                                     {10368100000, "10368.1"},
+                                                     {432200125, "432.200125"}};
+    for (const auto& [hz, text] : cases) EXPECT_EQ(AdifMegahertz(hz), text) << hz;
 }
 
 // What the third-party reader found: "header" and "<record>\t<field>" to value.
@@ -149,7 +170,7 @@ TEST(AdifExport, AnotherAuthorsParserReadsEveryFieldAsExported) {
     s.WriteBand(
         1, {{.Call = "Q50/P", .Loc = "JO60AA", .Mode = "FM ", .Band = "50 M", .Date = "311299"}});
     s.WriteBand(4, {{.Call = "QMW1",
-                     .Loc = "",
+                     .Loc = EmptyLocatorMark,  // logged without a locator
                      .Mode = "AM ",
                      .Sent = "57A",
                      .Rcvd = "55 ",
@@ -159,9 +180,11 @@ TEST(AdifExport, AnotherAuthorsParserReadsEveryFieldAsExported) {
     s.Load(2, {kCwExample, {.Call = "QM5ABC", .Loc = "IO91WM", .Date = "010191", .Time = "0007"}});
     ExportAdif(s.Ctx);
     ExportAdif(s.Ctx);  // the appended copy must read back too
+    const std::string file = s.ReadFile("APRIL.ADI");
+    EXPECT_TRUE(std::all_of(file.begin(), file.end(), [](char c) { return c > 0; })) << "not ASCII";
     const auto found = ReadWithThirdPartyParser(s.Dir.Path() + "/APRIL.ADI");
     std::map<std::string, std::string> want = {
-        {"header", "Export from TESKALO ver 3.4\xE1 *** QA1AB *** 221226"}};
+        {"header", "Export from TESKALO ver 3.4ss *** QA1AB *** 221226"}};
     const std::vector<std::map<std::string, std::string>> records = {
         {{"call", "Q50/P"},
          {"qso_date", "19991231"},
@@ -193,8 +216,7 @@ TEST(AdifExport, AnotherAuthorsParserReadsEveryFieldAsExported) {
          {"freq", "10368.0"},
          {"mode", "AM"},
          {"rst_sent", "57A"},
-         {"rst_rcvd", "55"},
-         {"gridsquare", ""}},
+         {"rst_rcvd", "55"}},
     };
     for (size_t copy = 0; copy < 2; ++copy)
         for (size_t i = 0; i < records.size(); ++i)

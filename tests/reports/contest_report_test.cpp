@@ -253,7 +253,7 @@ TEST(ContestReport, WorkedTimeIsReadWithTheTicksHeldOff) {
     ReportStation s;
     s.Load(2, {{.Call = "QC1A", .Loc = "JO60AA", .Points = 10}});
     std::atomic<bool> done{false};
-    std::unique_lock<std::mutex> tick(s.Ctx.TickMutex);
+    std::unique_lock<TickLock> tick(s.Ctx.TickMutex);
     std::thread report([&] {
         s.Report();
         done = true;

@@ -382,18 +382,18 @@ TEST(AddNewSquare, EmptyAndMarkedSquaresAreNeverNew) {
     EXPECT_EQ(h.Ctx.Score.SquaresWorked, 0);  // counting is the caller's
 }
 
-TEST_F(Scoring, RecountAfterALocatorEditMovesNoBonus) {
+TEST_F(Scoring, RecountMovesTheBonusWithTheSquare) {
     Append(h, Contact("Q1AAA", "JO59JW", "SSB", "144M", 0, 500));
     Append(h, Contact("Q2AAA", "JO59AA", "CW ", "144M", 10, 0));
     Append(h, Contact("Q3AAA", "KP20LE", "XX ", "144M", 785, 500));  // counts as CW
     Append(h, Contact("Q4AAA", "KP20LE", "FM ", "144M", 785, 0));
     h.Ctx.Score.SquaresWorked = 2;
 
-    // Contact 2 is edited into a new square.
+    // Contact 2 is edited into a new square: it is the first there.
     h.Ctx.Log.CurrentQso = 2;
     h.Ctx.Log.Slot(2).Loc = "IO91WM";
     h.Ctx.Log.Slot(2).Points = 1156;
-    RecountTotals(h.Ctx, 2);
+    EXPECT_EQ(RecountTotals(h.Ctx, 2), std::vector<int>{2});
 
     const ScoreState& sc = h.Ctx.Score;
     EXPECT_EQ(sc.SquaresWorked, 3);
@@ -401,20 +401,31 @@ TEST_F(Scoring, RecountAfterALocatorEditMovesNoBonus) {
     EXPECT_EQ(sc.WorkedSquares[1], "IO91");
     EXPECT_EQ(sc.WorkedSquares[2], "KP20");
     EXPECT_EQ(sc.WorkedSquares[3], "");
-    const int16_t bonuses[] = {500, 0, 500, 0};
-    for (int n = 1; n <= 4; ++n) EXPECT_EQ(h.Ctx.Log.Slot(n).Bonus, bonuses[n - 1]) << n;
+    auto bonuses = [&] {
+        std::vector<int16_t> b;
+        for (int n = 1; n <= 4; ++n) b.push_back(h.Ctx.Log.Slot(n).Bonus);
+        return b;
+    };
+    EXPECT_EQ(bonuses(), (std::vector<int16_t>{500, 500, 500, 0}));
     EXPECT_EQ(sc.ModeTotals[1].Count, 1);
     EXPECT_EQ(sc.ModeTotals[2].Count, 2);
     EXPECT_EQ(sc.ModeTotals[2].Points, 1156 + 785);
     EXPECT_EQ(sc.ModeTotals[3].Count, 0);
     EXPECT_EQ(sc.ModeTotals[4].Points, 785);
 
+    // Contact 3 moved out of KP20: contact 4 is now the first there.
+    h.Ctx.Log.CurrentQso = 3;
+    h.Ctx.Log.Slot(3).Loc = "JO59AB";
+    EXPECT_EQ(RecountTotals(h.Ctx, 3), (std::vector<int>{3, 4}));
+    EXPECT_EQ(bonuses(), (std::vector<int16_t>{500, 500, 0, 500}));
+    EXPECT_EQ(sc.SquaresWorked, 3);
+
     // An edit that made it a dupe takes its points away.
+    h.Ctx.Log.CurrentQso = 2;
     h.Ctx.Entry.DupeFlag = true;
     RecountTotals(h.Ctx, 2);
     EXPECT_EQ(h.Ctx.Log.Slot(2).Points, 0);
     EXPECT_EQ(sc.ModeTotals[2].Points, 785);
-    EXPECT_EQ(sc.SquaresWorked, 3);
 }
 
 // A square such as "AB30" from a running number below 180.

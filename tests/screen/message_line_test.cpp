@@ -20,17 +20,17 @@ TEST(MessageLine, ShowsASpaceAndTheFirst35CharactersUpperCased) {
     MessageLine(h.Ctx, text);
     EXPECT_EQ(h.Row(19, 14, 50), "  REPORT CREATED -> APRIL.R2 AND MOR ");
     for (int col = 14; col <= 50; ++col) EXPECT_EQ(h.AttrAt(col, 19), 0x5F) << col;
-    EXPECT_EQ(h.AttrAt(51, 19), 0x07);  // the window ends one cell after the text
+    EXPECT_EQ(h.AttrAt(51, 19), 0x07);  // the area ends one cell after the longest text
     EXPECT_EQ(h.AttrAt(13, 19), 0x07);
     EXPECT_EQ(h.Con.CurrentWindow(), (WindowRect{2, 10, 60, 17}));
     EXPECT_EQ(h.Con.TextAttr() >> 4, 2);
 
-    // A shorter message: a window as wide as it, other bytes than a..z kept.
-    Harness s;
-    MessageLine(s.Ctx, "ok \x81");
-    EXPECT_EQ(s.Row(19, 14, 19), " OK \x81 ");
-    EXPECT_EQ(s.AttrAt(19, 19), 0x5F);
-    EXPECT_EQ(s.AttrAt(20, 19), 0x07);
+    // A shorter message clears the whole area: nothing of the longer one stays.
+    // Other bytes than a..z are kept.
+    MessageLine(h.Ctx, "ok \x81");
+    EXPECT_EQ(h.Row(19, 14, 50), " OK \x81" + std::string(32, ' '));
+    for (int col = 14; col <= 50; ++col) EXPECT_EQ(h.AttrAt(col, 19), 0x5F) << col;
+    EXPECT_EQ(h.AttrAt(51, 19), 0x07);
 }
 
 TEST(MessageBox, FramesTheTextAroundColumn32AndReturnsTheKey) {
@@ -95,10 +95,11 @@ TEST(HelpScreen, ScrollsBetweenTheFirstAndTheLastLine) {
     EXPECT_EQ(HelpRow(h, 2), Line(1));
 
     Harness down;
-    for (int i = 0; i < 40; ++i) down.Keys.Ext(key::kDown);  // more than needed
-    down.Keys.Ext(key::kUp).Ext(key::kDown).Type("x");       // other keys change nothing
+    const int lastTop = kHelpLines - kHelpPageLines + 1;              // the last page's first line
+    for (int i = 0; i < lastTop + 7; ++i) down.Keys.Ext(key::kDown);  // 8 more than needed
+    down.Keys.Ext(key::kUp).Ext(key::kDown).Type("x");                // other keys change nothing
     EXPECT_THROW(HelpScreen(down.Ctx), ScriptExhausted);
-    EXPECT_EQ(HelpRow(down, 2), Line(kHelpLines - 22));
+    EXPECT_EQ(HelpRow(down, 2), Line(lastTop));
     EXPECT_EQ(HelpRow(down, 24), Line(kHelpLines));
     EXPECT_EQ(HelpRow(down, 23), std::string(70, ' '));  // the line before the last is empty
     EXPECT_EQ(down.AttrAt(8, 24), 0x1B);                 // the last line begins with a space
@@ -125,7 +126,8 @@ TEST(HelpText, LinesAsListed) {
     EXPECT_EQ(HelpText[27].back(), ' ');  // line 28 ends with a space
     EXPECT_TRUE(HelpText[31].empty());
     EXPECT_EQ(HelpText[57], "+ (at line end)    -  write QSO + send F3");
-    EXPECT_TRUE(HelpText[58].empty());
+    EXPECT_EQ(HelpText[58], "Alt-R              -  turn the antenna to the locator (Esc stops)");
+    EXPECT_TRUE(HelpText[59].empty());
     for (std::string_view line : HelpText) EXPECT_LE(line.size(), 70u) << line;
 }
 

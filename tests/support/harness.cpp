@@ -29,6 +29,7 @@ TempDir::~TempDir() {
 Harness::Harness() {
     Time.Set(2026, 12, 22, 8, 7, 3);
     Ctx.Log.Slots.resize(kMaxLogCapacity + 2);
+    Ctx.DelayMs = [this](uint32_t ms) { Delays.push_back(ms); };
 }
 
 std::string Harness::Row(int row, int from, int to) const {

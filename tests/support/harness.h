@@ -45,6 +45,8 @@ struct Harness {
     FaultFileOps FileFaults;
     Files Disk{Dir.Path(), FileFaults};
     Context Ctx{Con, Keys, Clock, Disk};
+    // Every timed wait the program asked for, in milliseconds; nothing sleeps.
+    std::vector<uint32_t> Delays;
 
     // Text of screen row `row` (one-based), columns from..to (one-based, inclusive).
     std::string Row(int row, int from = 1, int to = kScreenColumns) const;

@@ -1,5 +1,7 @@
 #include "support/script_keyboard.h"
 
+#include <thread>
+
 namespace teskalo::test {
 
 ScriptKeyboard& ScriptKeyboard::Key(PcKey k) {
@@ -17,15 +19,44 @@ ScriptKeyboard& ScriptKeyboard::Pause(int polls) {
     return *this;
 }
 
+ScriptKeyboard& ScriptKeyboard::Until(std::string what, std::function<bool()> done,
+                                      std::chrono::milliseconds limit) {
+    script_.emplace_back(UntilItem{std::move(what), std::move(done), limit, std::nullopt});
+    return *this;
+}
+
+ScriptKeyboard& ScriptKeyboard::Do(std::function<void()> action) {
+    script_.emplace_back(DoItem{std::move(action)});
+    return *this;
+}
+
+bool ScriptKeyboard::WaitedUntil(UntilItem& item) {
+    if (!item.Deadline) item.Deadline = std::chrono::steady_clock::now() + item.Limit;
+    for (;;) {
+        if (item.Done()) return true;
+        if (std::chrono::steady_clock::now() > *item.Deadline) throw ScriptTimeout(item.What);
+        if (IdleHookWantsNews()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 PcKey ScriptKeyboard::WaitKey() {
-    WhileWaiting();
     // A blocking read waits through any pause.
-    while (!script_.empty() && std::holds_alternative<PauseItem>(script_.front()))
+    for (;;) {
+        if (script_.empty()) throw ScriptExhausted();
+        auto& front = script_.front();
+        if (auto* k = std::get_if<PcKey>(&front)) {
+            const PcKey key = *k;
+            script_.pop_front();
+            return key;
+        }
+        if (auto* u = std::get_if<UntilItem>(&front)) {
+            if (!WaitedUntil(*u)) return teskalo::Ext(key::kOutsideNews);
+        } else if (auto* d = std::get_if<DoItem>(&front)) {
+            d->Action();
+        }
         script_.pop_front();
-    if (script_.empty()) throw ScriptExhausted();
-    PcKey k = std::get<PcKey>(script_.front());
-    script_.pop_front();
-    return k;
+    }
 }
 
 bool ScriptKeyboard::Poll() {
@@ -35,7 +66,8 @@ bool ScriptKeyboard::Poll() {
         if (--p->Polls <= 0) script_.pop_front();
         return false;
     }
-    return true;
+    // Waits and actions belong to a blocking read; a poll sees no key there.
+    return std::holds_alternative<PcKey>(script_.front());
 }
 
 }  // namespace teskalo::test

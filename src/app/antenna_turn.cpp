@@ -1,0 +1,44 @@
+#include "app/antenna_turn.h"
+
+#include "model/locator.h"
+#include "screen/bottom_line.h"
+
+namespace teskalo {
+
+namespace {
+
+constexpr int kMessageLastColumn = 60;
+
+void Tell(Context& ctx, const std::string& text) {
+    BottomLineMessage(ctx, "  " + text, kMessageLastColumn);
+}
+
+// An empty field would pass IsBadLocator as the (empty) accepted mark.
+bool TurnableLocator(const std::string& loc) {
+    return !loc.empty() && !IsBadLocator(loc, "");
+}
+
+}  // namespace
+
+void TurnAntenna(Context& ctx) {
+    std::optional<RotatorLink>& rotator = ctx.Links.Rotator;
+    if (!rotator) {
+        Tell(ctx, "No rotator: TESKALO_ROTATOR is not set");
+        return;
+    }
+    const std::string loc = ctx.Log.Current().Loc.Str();
+    if (!TurnableLocator(loc)) {
+        Tell(ctx, "ROTATOR: no valid locator to turn to");
+        return;
+    }
+    const double azimuth = QrbAndAzimuth(ctx.OwnPosition, LocatorToPosition(loc)).AzimuthDeg;
+    // The header shows the turn as soon as the link reports it.
+    if (!rotator->TurnTo(azimuth)) Tell(ctx, "ROTATOR not connected");
+}
+
+void StopAntenna(Context& ctx) {
+    std::optional<RotatorLink>& rotator = ctx.Links.Rotator;
+    if (rotator && rotator->Snapshot().Connected) rotator->Stop();
+}
+
+}  // namespace teskalo

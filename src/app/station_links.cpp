@@ -1,0 +1,86 @@
+#include "app/station_links.h"
+
+#include <utility>
+
+#include "app/main_header.h"
+#include "screen/bottom_line.h"
+
+namespace teskalo {
+
+namespace {
+
+// The link messages are longer than the port messages: up to the key hints.
+constexpr int kLinkMessageLastColumn = 60;
+
+void ShowLinkMessage(Context& ctx, const std::string& text) {
+    BottomLineMessage(ctx, "  " + text, kLinkMessageLastColumn);
+}
+
+template <typename Link>
+void TakeMessage(std::optional<Link>& link, std::vector<std::string>& messages) {
+    if (!link) return;
+    if (std::optional<std::string> m = link->TakeMessage()) messages.push_back(std::move(*m));
+}
+
+}  // namespace
+
+void StartStationLinks(Context& ctx) {
+    StationLinks& l = ctx.Links;
+    if (l.RigSetting.Target && !l.Rig) {
+        l.Rig.emplace(*l.RigSetting.Target, l.Hamlib, l.Timing);
+        l.Rig->Start();
+    }
+    if (l.RotatorSetting.Target && !l.Rotator) {
+        l.Rotator.emplace(*l.RotatorSetting.Target, l.Hamlib, l.Timing);
+        l.Rotator->Start();
+    }
+}
+
+void ShowStationLinkSettingErrors(Context& ctx) {
+    for (const HamlibSetting* s : {&ctx.Links.RigSetting, &ctx.Links.RotatorSetting})
+        if (!s->Error.empty()) ShowLinkMessage(ctx, s->Error);
+}
+
+void ShutdownStationLinks(Context& ctx) {
+    if (ctx.Links.Rig) ctx.Links.Rig->Shutdown();
+    if (ctx.Links.Rotator) ctx.Links.Rotator->Shutdown();
+}
+
+bool StationLinksSet(const Context& ctx) {
+    return ctx.Links.Rig || ctx.Links.Rotator;
+}
+
+bool StationLinksHaveNews(Context& ctx) {
+    StationLinks& l = ctx.Links;
+    TakeMessage(l.Rig, l.Messages);
+    TakeMessage(l.Rotator, l.Messages);
+    return !l.Messages.empty() || (l.Rig && l.Rig->Snapshot().Sequence != l.RigSeen) ||
+           (l.Rotator && l.Rotator->Snapshot().Sequence != l.RotatorSeen);
+}
+
+RigFollow ServeStationLinks(Context& ctx, bool inCallField) {
+    StationLinks& l = ctx.Links;
+    TakeMessage(l.Rig, l.Messages);
+    TakeMessage(l.Rotator, l.Messages);
+    RigFollow follow = RigFollow::None;
+    if (l.Rig) {
+        const RigSnapshot reading = l.Rig->Snapshot();
+        l.RigSeen = reading.Sequence;
+        NoteRigReading(ctx, reading);
+        follow = FollowRig(ctx, reading, inCallField);
+        DrawRigStatus(ctx, reading);
+    }
+    if (l.Rotator) {
+        const RotatorSnapshot heading = l.Rotator->Snapshot();
+        l.RotatorSeen = heading.Sequence;
+        DrawRotatorStatus(ctx, heading);
+    }
+    // After a band change the row's checks clear the check window, bottom line
+    // included: the messages wait for the next pass.
+    if (follow == RigFollow::Band) return follow;
+    for (const std::string& m : l.Messages) ShowLinkMessage(ctx, m);
+    l.Messages.clear();
+    return follow;
+}
+
+}  // namespace teskalo
