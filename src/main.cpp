@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/entry_loop.h"
+#include "app/output_stall.h"
 #include "app/startup.h"
 #include "app/station_links.h"
 #include "keyer/key_port.h"
@@ -109,19 +111,7 @@ bool RequireTerminal() {
 // A second copy on the same log is refused before it touches any file of it.
 bool LockLog(teskalo::LogLock& lock, const std::string& logName) {
     if (lock.Acquire(".", logName)) return true;
-    if (lock.Error() != 0) {
-        std::fprintf(stderr, "teskalo: cannot open the lock file %s: %s\n", lock.FileName().c_str(),
-                     std::strerror(lock.Error()));
-    } else if (lock.Holder() > 0) {
-        std::fprintf(stderr,
-                     "teskalo: the log %s is in use by another teskalo, process %d (its lock "
-                     "file is %s)\n",
-                     logName.c_str(), static_cast<int>(lock.Holder()), lock.FileName().c_str());
-    } else {
-        std::fprintf(stderr,
-                     "teskalo: the log %s is in use by another teskalo (its lock file is %s)\n",
-                     logName.c_str(), lock.FileName().c_str());
-    }
+    std::fprintf(stderr, "teskalo: %s\n", lock.Refusal(logName).c_str());
     return false;
 }
 
@@ -188,6 +178,9 @@ int Run(const std::optional<std::string>& logName) {
         teskalo::ParseHamlibSetting("TESKALO_ROTATOR", std::getenv("TESKALO_ROTATOR"));
     // Esc while the terminal is too small to show the screen.
     keyboard.SetStopHook([&ctx] { teskalo::AbortSending(ctx); });
+    // A terminal that takes no output must not leave the CQ loop keying unseen.
+    keyboard.SetWaitHook(
+        [&ctx](std::chrono::milliseconds stalled) { teskalo::WatchOutputStall(ctx, stalled); });
 
     // A stop from the shell must not leave the transmitter keyed while stopped.
     terminal.SetBeforeStop([&ctx] { teskalo::AbortSending(ctx); });
@@ -197,6 +190,7 @@ int Run(const std::optional<std::string>& logName) {
         teskalo::RunEntryLoop(ctx);
     } catch (const teskalo::ProgramExit& done) {
         terminal.Stop();
+        if (!done.Message.empty()) std::fprintf(stderr, "%s\n", done.Message.c_str());
         return done.Code;
     } catch (const teskalo::RuntimeError& e) {
         Release(ctx, terminal);
@@ -247,7 +241,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!RequireTerminal()) return kExitNoTerminal;
-    // Held until the program ends. A name typed at the prompt is not locked here.
+    // Held until the program ends. A name typed at the prompt is locked by start-up.
     teskalo::LogLock lock;
     if (logName && !LockLog(lock, *logName)) return kExitLogInUse;
     return Run(logName);

@@ -5,16 +5,21 @@
 #include <optional>
 
 #include "app/confirm_quit.h"
+#include "app/field_editor.h"
 #include "app/keyer_display.h"
 #include "app/net_popup.h"
 #include "app/port_message.h"
 #include "app/serial_field.h"
 #include "app/talk_command.h"
 #include "commands/help_screen.h"
+#include "database/band_log.h"
 #include "database/dbase_command.h"
 #include "keyer/cq_loop.h"
+#include "keyer/cw_controls.h"
 #include "keyer/key_port.h"
+#include "model/band_table.h"
 #include "model/command_number.h"
+#include "platform/key_codes.h"
 #include "platform/pc_colour.h"
 #include "reports/entry_commands.h"
 #include "reports/report_commands.h"
@@ -179,6 +184,32 @@ void Mem(Context& ctx, const std::string&, const std::string&) {
     BottomLineMessage(ctx, "  Memory available for " + std::to_string(free) + " QSO`s", 38);
 }
 
+// The Linux console keeps Alt-F1, Alt-F2 and Alt-F8 for itself and sends the
+// Ctrl keys without their Ctrl, so each of their operations is a command too,
+// on the key's own code path. No call sign is one of these: a call sign has a
+// digit and ends with a letter.
+
+// SSB, CW, AM, FM: the mode by name (Alt-F1, Alt-F2).
+void Mode(Context& ctx, const std::string& text, const std::string&) {
+    std::string name = text;
+    name.resize(3, ' ');  // the ModeTable's names have three characters
+    SelectMode(ctx, ModeIndex(name));
+}
+// WPMnn: the speed by number (Ctrl-PgUp, Ctrl-PgDn, Ctrl-Left, Ctrl-Right);
+// without a valid number the speed stays and is shown.
+void Wpm(Context& ctx, const std::string&, const std::string& argument) {
+    const std::optional<long> wpm = CommandNumber(argument.substr(0, 2));
+    ShowCwControlChange(ctx, wpm ? SetCwSpeed(ctx, *wpm) : CwControlChange::Speed);
+}
+// DASHUP, DASHDN, SPACEUP, SPACEDN: one step of a ratio key (Ctrl-F1 ... Ctrl-F4).
+template <uint8_t Key>
+void RatioStep(Context& ctx, const std::string&, const std::string&) {
+    ShowCwControlChange(ctx, CwControlKey(ctx, Key));
+}
+// WIPE: Alt-F8, which wipes the entry row only.
+void Wipe(Context& ctx, const std::string&, const std::string&) {
+    if (ctx.Log.CurrentQso == ctx.Log.NextQso) WipeEntryRow(ctx, ctx.Log.CurrentQso);
+}
 void Net(Context& ctx, const std::string&, const std::string&) {
     NetPopup(ctx);
 }
@@ -213,6 +244,16 @@ constexpr Command kCommands[] = {
     {"SERIAL", Match::Whole, 6, Serial},
     {"EDI", Match::Whole, 3, Edi},
     {"CABRILLO", Match::Whole, 8, Cabrillo},
+    {"SSB", Match::Whole, 3, Mode},
+    {"CW", Match::Whole, 2, Mode},
+    {"AM", Match::Whole, 2, Mode},
+    {"FM", Match::Whole, 2, Mode},
+    {"WPM", Match::Prefix, 3, Wpm},
+    {"DASHUP", Match::Whole, 6, RatioStep<key::kCtrlF1>},
+    {"DASHDN", Match::Whole, 6, RatioStep<key::kCtrlF2>},
+    {"SPACEUP", Match::Whole, 7, RatioStep<key::kCtrlF3>},
+    {"SPACEDN", Match::Whole, 7, RatioStep<key::kCtrlF4>},
+    {"WIPE", Match::Whole, 4, Wipe},
     {"NET", Match::Whole, 3, Net},
     {"TALK", Match::Whole, 4, Talk},
 };

@@ -13,7 +13,7 @@ namespace teskalo {
 // and nothing changes.
 bool CommandInterpreter(Context& ctx, const std::string& text);
 // The keyword of the command that the text is, or empty when it is a call.
-// Most keywords must be the whole text; CQCQ, SOUND and QRQ take an argument
+// Most keywords must be the whole text; CQCQ, SOUND, QRQ and WPM take an argument
 // after them (possibly empty), COM and LPT need their port character.
 std::string_view MatchCommand(std::string_view text);
 

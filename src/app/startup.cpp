@@ -16,6 +16,7 @@
 #include "keyer/ticks.h"
 #include "model/text_services.h"
 #include "platform/pc_colour.h"
+#include "platform/runtime_error.h"
 #include "scoring/scoring.h"
 #include "scoring/statistics.h"
 #include "screen/bottom_line.h"
@@ -40,6 +41,8 @@ void TellDamagedOwnLocator(Context& ctx) {
     MessageBox(ctx, "Own locator " + what + ": QRB from 0 N 0 E", "LOCATOR");
     SelectLogWindow(ctx);
 }
+
+constexpr int kExitLogInUse = 1;
 
 std::string AskLogName(Context& ctx) {
     ctx.Con.NewLine();
@@ -69,6 +72,12 @@ void ShowSkippedLines(Context& ctx, const std::vector<std::string>& messages) {
     BottomLineMessage(ctx, text + messages.front(), kBottomLineLastColumn);
 }
 
+// Before any file of the log is looked at: a second copy on the log touches none.
+void LockTypedLogName(Context& ctx) {
+    if (ctx.Lock.Acquire(ctx.Disk.Directory(), ctx.Log.LogName)) return;
+    throw ProgramExit{kExitLogInUse, "teskalo: " + ctx.Lock.Refusal(ctx.Log.LogName)};
+}
+
 }  // namespace
 
 std::string CleanLogName(const std::string& line) {
@@ -92,6 +101,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     ResetBandState(ctx);
 
     log.LogName = logName ? *logName : AskLogName(ctx);
+    if (!logName) LockTypedLogName(ctx);
     ReadNetSettings(ctx);
     log.CurrentBand = 2;
     log.ParFileName = log.LogName + ".PAR";
@@ -121,7 +131,9 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     }
     CommandInterpreter(ctx, "HELP");
     CheckDuplicate(ctx, "", "");
-    // After the check window is cleared, so that they stay.
+    // After the check window is cleared, so that they stay; a port that
+    // cannot key and a full log matter more and are shown over the sidetone.
+    if (!ctx.Tone->HasDevice()) BottomLineMessage(ctx, "  No sound device: sidetone silent");
     ShowPortOpenFailure(ctx, port);
     ShowSkippedLines(ctx, skipped);
     ReportLogCapacity(ctx);

@@ -150,8 +150,12 @@ void ChangeMode(Context& ctx, int direction) {
 }
 
 void SelectMode(Context& ctx, int mode) {
-    ctx.Log.CurrentMode = mode;
-    DrawStatistics(ctx);
+    const Logbook& log = ctx.Log;
+    const int from = log.CurrentQso == log.NextQso ? log.CurrentMode
+                                                   : ModeIndex(log.Slot(log.CurrentQso).Mode.Str());
+    // An earlier contact with a mode of no name is stepped as if it were FM, as Alt-F2 does.
+    const int steps = (mode - (from == 0 ? kModeCount : from) + kModeCount) % kModeCount;
+    if (steps != 0 || from == 0) ChangeMode(ctx, steps);
 }
 
 void PrepareEntryRow(Context& ctx) {

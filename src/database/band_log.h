@@ -18,7 +18,8 @@ void SelectBand(Context& ctx, int band);
 void SwitchBandFile(Context& ctx, int band);
 // direction -1 for Alt-F1, +1 for Alt-F2.
 void ChangeMode(Context& ctx, int direction);
-// The entry row's mode set to `mode` (1..4), as Alt-F1/Alt-F2 would step to it.
+// The mode chosen by name (1..4 as in the ModeTable): the steps of Alt-F2 that
+// lead to it from the current row's mode; none when it is that mode already.
 void SelectMode(Context& ctx, int mode);
 void PrepareEntryRow(Context& ctx);
 // True when the entry row lies beyond LogCapacity: no further contact can be stored.

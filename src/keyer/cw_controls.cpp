@@ -2,6 +2,7 @@
 
 #include "keyer/cw_controls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -75,6 +76,15 @@ CwControlChange CwControlKey(Context& ctx, uint8_t key) {
     const CwControlChange what = ApplyChange(ctx, key);
     RecomputeTiming(ctx, ctx.Station.CwSpeed);
     return what;
+}
+
+CwControlChange SetCwSpeed(Context& ctx, long wpm) {
+    {
+        TickGuard guard(ctx.TickMutex);
+        ctx.Station.CwSpeed = static_cast<uint8_t>(std::clamp<long>(wpm, kMinSpeed, kMaxSpeed));
+    }
+    RecomputeTiming(ctx, ctx.Station.CwSpeed);
+    return CwControlChange::Speed;
 }
 
 }  // namespace teskalo

@@ -15,5 +15,8 @@ enum class CwControlChange { None, Speed, DashRatio, GapRatio };
 // ratio), Ctrl-F3/F4 (dot/space ratio); any other key changes nothing. Every
 // key recomputes the timing, which also discards the type-ahead.
 CwControlChange CwControlKey(Context& ctx, uint8_t key);
+// The speed set by number (the WPMnn command), kept within the keys' limits
+// 20..60; like a key, it recomputes the timing and discards the type-ahead.
+CwControlChange SetCwSpeed(Context& ctx, long wpm);
 
 }  // namespace teskalo

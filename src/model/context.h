@@ -27,6 +27,7 @@
 #include "platform/hamlib_config.h"
 #include "platform/hamlib_support.h"
 #include "platform/keyboard.h"
+#include "platform/log_lock.h"
 #include "platform/port_registers.h"
 #include "platform/port_slots.h"
 #include "platform/rig_link.h"
@@ -100,6 +101,8 @@ struct EntryState {
     bool FieldModified = false;
     bool FormModified = false;
     VisitedContact Visited;
+    // The CQ loop was stopped because the terminal took no output: said once it does.
+    bool CqStoppedByStall = false;
 };
 
 struct ModeTotal {
@@ -215,6 +218,9 @@ struct Context {
     PopupStack Popups;
     GeoPosition OwnPosition;
     StationLinks Links;
+    // One program per log: a name typed at the prompt is locked here for the
+    // whole run (one from the command line before the terminal is taken over).
+    LogLock Lock;
     NetStationState Net;
 
     // Shared with the tick thread; change only while holding TickMutex.

@@ -81,7 +81,7 @@ class AlsaSpeaker : public Speaker {
     AlsaSpeaker(const AlsaSpeaker&) = delete;
     AlsaSpeaker& operator=(const AlsaSpeaker&) = delete;
 
-    bool HasDevice() const { return pcm_ != nullptr; }
+    bool HasDevice() const override { return pcm_ != nullptr; }
 
   protected:
     // From the tick: never blocks; wakes the audio thread only when it sleeps.

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 
 namespace teskalo {
 namespace {
@@ -64,6 +65,13 @@ pid_t LogLock::FindHolder(int fd) const {
     pid_t pid = 0;
     if (n > 0) std::from_chars(text, text + n, pid);
     return pid > 0 ? pid : 0;
+}
+
+std::string LogLock::Refusal(const std::string& logName) const {
+    if (error_ != 0) return "cannot open the lock file " + fileName_ + ": " + std::strerror(error_);
+    const std::string by = holder_ > 0 ? ", process " + std::to_string(holder_) : "";
+    return "the log " + logName + " is in use by another teskalo" + by + " (its lock file is " +
+           fileName_ + ")";
 }
 
 void LogLock::Release() {

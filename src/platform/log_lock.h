@@ -30,6 +30,9 @@ class LogLock {
     pid_t Holder() const { return holder_; }
     // The error number of a lock file that could not be opened (0: none).
     int Error() const { return error_; }
+    // What the operator is told after a refusal, e.g. "the log APRIL is in
+    // use by another teskalo, process 4711 (its lock file is APRIL.LCK)".
+    std::string Refusal(const std::string& logName) const;
 
   private:
     pid_t FindHolder(int fd) const;

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace teskalo {
 
@@ -29,9 +30,14 @@ class RuntimeError : public std::runtime_error {
 // Throws a RuntimeError for errno `err` (strerror gives the reason).
 [[noreturn]] void ThrowErrno(int err, const std::string& operation, const std::string& file);
 
-// The program ends normally (after the quit confirmation) with this exit code.
+// The program ends with this exit code: normally (after the quit
+// confirmation), or refusing to go on with a message for standard error,
+// printed once the terminal is restored.
 struct ProgramExit {
-    int Code = 0;
+    explicit ProgramExit(int code = 0, std::string message = {})
+        : Code(code), Message(std::move(message)) {}
+    int Code;
+    std::string Message;
 };
 
 }  // namespace teskalo

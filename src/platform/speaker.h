@@ -17,6 +17,8 @@ class Speaker {
         if (hz > kLowestToneHz) StartTone(hz);
     }
     void ToneOff() { StopTone(); }
+    // False when no sound device plays the tone: the sidetone is silent.
+    virtual bool HasDevice() const = 0;
 
   protected:
     virtual void StartTone(uint16_t hz) = 0;
@@ -27,6 +29,7 @@ class Speaker {
 class NullSpeaker : public Speaker {
   public:
     static NullSpeaker& Instance();
+    bool HasDevice() const override { return false; }
 
   protected:
     void StartTone(uint16_t) override {}

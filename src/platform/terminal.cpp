@@ -921,6 +921,10 @@ bool TerminalKeyboard::Poll() {
     ThrowOnSignal();
     if (typeAhead_.Ready(terminal_.TooSmall())) return true;
     terminal_.Refresh();
+    // A loop that polls (the screen saver) must not hide a stall; the end of
+    // one is left to WaitKey, where the screen is the program's own again.
+    if (waitHook_ && terminal_.OutputStalledFor().count() > 0)
+        waitHook_(terminal_.OutputStalledFor());
     if (!terminal_.Started()) return false;
     // Resizes and dropped inputs are consumed; stop at the first key or when nothing waits.
     while (ReadOnce(0))

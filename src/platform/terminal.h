@@ -104,7 +104,8 @@ class TerminalKeyboard : public Keyboard {
     // What Esc must do while the screen cannot be shown: stop the sending.
     void SetStopHook(std::function<void()> hook) { typeAhead_.SetStopHook(std::move(hook)); }
     // Called each time WaitKey's wait ends (see above), with how long the
-    // terminal has taken no output (Terminal::OutputStalledFor). `every` > 0
+    // terminal has taken no output (Terminal::OutputStalledFor); also from
+    // Poll, but only while that is above 0. `every` > 0
     // also ends the wait that often, for an owner that looks for news by
     // itself; 0 leaves an idle wait asleep (signal Terminal::Wake instead).
     void SetWaitHook(std::function<void(std::chrono::milliseconds)> hook,

@@ -14,6 +14,7 @@
 #include "keyer/key_port.h"
 #include "support/harness.h"
 #include "support/keyer_fakes.h"
+#include "support/running_station.h"
 
 namespace teskalo {
 namespace {
@@ -57,6 +58,16 @@ TEST(MatchCommand, KeywordsAndTheirMatchRules) {
         {"SOUND800XYZW", "SOUND"},
         {"ABBREVIATED", ""},
         {"QRQ50123456", "QRQ"},
+        // The Linux console's keys as commands; calls that begin alike stay calls.
+        {"CW", "CW"},
+        {"CWA", ""},
+        {"FM5XY", ""},
+        {"AM1AB", ""},
+        {"SSB2", ""},
+        {"WPM", "WPM"},
+        {"WPM25", "WPM"},
+        {"WP", ""},
+        {"WIPED", ""},
         // Calls.
         {"QA1AB", ""},
         {"DL0ABC", ""},
@@ -65,8 +76,10 @@ TEST(MatchCommand, KeywordsAndTheirMatchRules) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(MatchCommand(c.text), c.want);
     }
-    for (const char* keyword : {"REPORT", "DIR", "ADIF", "DBASE", "ABBREV", "TIME", "RTS", "HELP",
-                                "CHK", "ASCII", "LOC", "QRB", "AURORA", "MEM"}) {
+    for (const char* keyword :
+         {"REPORT", "DIR",    "ADIF",   "DBASE",   "ABBREV",  "TIME", "RTS", "HELP",
+          "CHK",    "ASCII",  "LOC",    "QRB",     "AURORA",  "MEM",  "SSB", "AM",
+          "FM",     "DASHUP", "DASHDN", "SPACEUP", "SPACEDN", "WIPE"}) {
         SCOPED_TRACE(keyword);
         EXPECT_EQ(MatchCommand(keyword), keyword);
     }
@@ -323,6 +336,84 @@ TEST_F(Commands, MemShowsTheFreeSlotsOnTheBottomLine) {
     EXPECT_EQ(Row(25, 3, 38), "  Memory available for 990 QSO`s    ");
     EXPECT_EQ(AttrAt(38, 25), 0x6F);
     EXPECT_NE(AttrAt(39, 25), 0x6F);
+}
+
+TEST_F(Commands, WpmSetsTheSpeedWithinTheLimitsOfTheSpeedKeys) {
+    struct Step {
+        const char* text;
+        int want;
+    };
+    const Step steps[] = {
+        {"WPM45", 45}, {"WPM", 45},   {"WPMX", 45},   {"WPM99", 60},
+        {"WPM5", 20},  {"WPM-7", 20}, {"WPM259", 25}, {"WPM61", 60},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.text);
+        Ctx.Keyer.Timing = CwTiming{1, 1, 1, 1};
+        EXPECT_TRUE(Run(s.text));
+        EXPECT_EQ(Ctx.Station.CwSpeed, s.want);
+        EXPECT_EQ(Header(33, 5, 16), "SPEED     :  " + std::to_string(s.want) + " ");
+        // Without a number nothing is recomputed.
+        const bool number = std::string(s.text).find_first_of("0123456789") != std::string::npos;
+        EXPECT_EQ(Ctx.Keyer.Timing.DotTicks, number ? 300 / s.want : 1);
+    }
+}
+
+// Each command for a key the Linux console takes leaves the program exactly
+// as the key does: typed into the CALL field of the entry row and ended with
+// Enter, it gives the same screen and the same keyer and log state.
+TEST(ConsoleKeyCommands, DoWhatTheirKeysDo) {
+    struct Case {
+        const char* command;
+        std::function<void(test::ScriptKeyboard&)> key;
+        std::function<void(test::ScriptKeyboard&)> before = [](test::ScriptKeyboard&) {};
+    };
+    auto ext = [](uint8_t scan) { return [scan](test::ScriptKeyboard& k) { k.Ext(scan); }; };
+    const Case cases[] = {
+        {"CW", ext(key::kAltF2)},
+        {"FM", ext(key::kAltF1)},
+        {"AM", [](test::ScriptKeyboard& k) { k.Ext(key::kAltF2).Ext(key::kAltF2); }},
+        {"SSB", [](test::ScriptKeyboard&) {}},  // the mode already: nothing changes
+        {"WPM42", ext(key::kCtrlPgUp)},
+        {"WPM22", ext(key::kCtrlPgDn)},
+        {"WPM34", ext(key::kCtrlRight)},
+        {"WPM30", ext(key::kCtrlLeft)},
+        {"DASHUP", ext(key::kCtrlF1)},
+        {"DASHDN", ext(key::kCtrlF2)},
+        {"SPACEUP", ext(key::kCtrlF3)},
+        {"SPACEDN", ext(key::kCtrlF4)},
+        // A half-typed contact: the key from its LOC field, the command after
+        // the call is erased.
+        {"WIPE", [](test::ScriptKeyboard& k) { k.Ext(key::kAltF8); },
+         [](test::ScriptKeyboard& k) { k.Type("QA2XY").Enter().Enter().Enter().Type("JO60"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        test::RunningStation byKey, byCommand;
+        c.before(byKey.Keys);
+        c.key(byKey.Keys);
+        c.before(byCommand.Keys);
+        if (std::string(c.command) == "WIPE")
+            byCommand.Keys.Key(Char(' ')).Type(std::string(5, '\b'));
+        byCommand.Keys.Type(c.command).Enter();
+        ASSERT_EQ(byKey.Run(), -1);
+        ASSERT_EQ(byCommand.Run(), -1);
+
+        for (int row = 1; row <= kScreenRows; ++row)
+            EXPECT_EQ(byCommand.Row(row), byKey.Row(row)) << "row " << row;
+        const Context &k = byKey.Ctx, &m = byCommand.Ctx;
+        EXPECT_EQ(m.Log.CurrentMode, k.Log.CurrentMode);
+        EXPECT_EQ(m.Station.CwSpeed, k.Station.CwSpeed);
+        EXPECT_EQ(m.Keyer.DashNumerator, k.Keyer.DashNumerator);
+        EXPECT_EQ(m.Keyer.GapFactor, k.Keyer.GapFactor);
+        EXPECT_EQ(m.Keyer.Timing.DashTicks, k.Keyer.Timing.DashTicks);
+        EXPECT_EQ(m.Keyer.Timing.ElementGapTicks, k.Keyer.Timing.ElementGapTicks);
+        const QsoRecord &rk = k.Log.Slot(1), &rm = m.Log.Slot(1);
+        EXPECT_EQ(rm.Call.Str(), rk.Call.Str());
+        EXPECT_EQ(rm.Loc.Str(), rk.Loc.Str());
+        EXPECT_EQ(rm.Mode.Str(), rk.Mode.Str());
+        EXPECT_EQ(rm.RstSent.Str(), rk.RstSent.Str());
+    }
 }
 
 TEST_F(Commands, HelpShowsTheHelpUntilEsc) {

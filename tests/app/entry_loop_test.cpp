@@ -3,14 +3,18 @@
 #include "app/entry_loop.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "app/startup.h"
 #include "database/band_log.h"
+#include "platform/log_lock.h"
 #include "platform/runtime_error.h"
+#include "support/keyer_fakes.h"
 #include "support/running_station.h"
 
 namespace teskalo {
@@ -480,6 +484,56 @@ TEST(StartUp, ADamagedOwnLocatorIsToldBeforeTheContestStarts) {
             EXPECT_EQ(row.find("Own locator"), std::string::npos) << row;
             EXPECT_EQ(h.Ctx.Popups.Depth(), 1u);  // the clock confirmation
         }
+    }
+}
+
+// Every file of the directory with its bytes and time of change.
+std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> Snapshot(
+    const Harness& h) {
+    std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> files;
+    for (const auto& f : std::filesystem::directory_iterator(h.Dir.Path())) {
+        const std::string name = f.path().filename();
+        files[name] = {h.ReadFile(name), f.last_write_time()};
+    }
+    return files;
+}
+
+TEST(StartUp, ALogNameTypedAtThePromptIsLockedBeforeItsFilesAreLookedAt) {
+    // A new log: a lock taken too late would start its station setup.
+    Harness h;
+    LogLock holder;
+    ASSERT_TRUE(holder.Acquire(h.Dir.Path(), "APRIL"));
+    const auto before = Snapshot(h);
+    h.Keys.Type("april").Enter();
+    try {
+        StartUp(h.Ctx, std::nullopt);
+        FAIL() << "started on a log in use";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.Code, 1);
+        EXPECT_EQ(e.Message, "teskalo: the log APRIL is in use by another teskalo, process " +
+                                 std::to_string(getpid()) + " (its lock file is APRIL.LCK)");
+    }
+    EXPECT_EQ(Snapshot(h), before);
+
+    // Free again, the log opens and stays locked for the run.
+    holder.Release();
+    h.Keys.Type("april").Enter();
+    EXPECT_THROW(StartUp(h.Ctx, std::nullopt), ScriptExhausted);  // in the station setup
+    EXPECT_FALSE(LogLock().Acquire(h.Dir.Path(), "APRIL"));
+}
+
+// Said once the help and the clock confirmation are gone, so that it stays.
+TEST(StartUp, WithoutASoundDeviceTheBottomLineSaysTheSidetoneIsSilent) {
+    for (bool device : {false, true}) {
+        SCOPED_TRACE(device);
+        test::RunningStation s;
+        test::RecordingSpeaker tone;
+        tone.Device = device;
+        s.Ctx.Tone = &tone;
+        ASSERT_EQ(s.Run(), -1);
+        EXPECT_EQ(s.Row(25, 3, 37),
+                  device ? std::string(35, ' ') : "  No sound device: sidetone silent ");
+        EXPECT_EQ(s.Ctx.Con.CurrentWindow(), (WindowRect{2, 10, 60, 17}));
     }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# One program per log: a second copy on the same log (in either case) refuses
-# to start, names the process that holds the log and changes no file; when
+# One program per log: a second copy on the same log (in either case, named on
+# the command line or typed at the prompt) refuses to start, names the process
+# that holds the log and changes no file; when
 # the first copy dies the kernel releases the lock and the log opens again.
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -22,7 +23,7 @@ second() {
     second_tmux kill-server 2>/dev/null || true
     runs=$((runs + 1))
     second_tmux new-session -d -x 80 -y 25 \
-        "cd '$E2E_DIR'; TESKALO_COM1=trace:'$E2E_DIR/second.trace' '$E2E_BIN' $1 2>'$E2E_DIR/second.err'; echo \$? > '$E2E_DIR/second.code'; sleep 600"
+        "cd '$E2E_DIR'; stty -g > second.stty.before; TESKALO_COM1=trace:'$E2E_DIR/second.trace' '$E2E_BIN' $1 2>'$E2E_DIR/second.err'; status=\$?; stty -g > second.stty.after; echo \$status > '$E2E_DIR/second.code'; sleep 600"
 }
 wait_second() {
     local deadline=$((SECONDS + E2E_TIMEOUT))
@@ -40,6 +41,23 @@ for name in LOCK lock; do
         e2e_fail "message: $(cat "$E2E_DIR/second.err")"
     [ "$(snapshot)" = "$before" ] || e2e_fail "the second copy changed a file"
 done
+# A name typed at the prompt: refused alike once it is typed, before any file
+# of the log is looked at, and the terminal is given back as it was.
+second ""
+deadline=$((SECONDS + E2E_TIMEOUT))
+until second_tmux capture-pane -p | grep -qF "Enter file name (max. 8 char) :"; do
+    [ $SECONDS -lt $deadline ] || e2e_fail "the second copy did not ask for the log name"
+    sleep 0.05
+done
+second_tmux send-keys -t 0 -l "lock"
+second_tmux send-keys -t 0 Enter
+wait_second 1
+grep -q "in use by another teskalo, process $first" "$E2E_DIR/second.err" ||
+    e2e_fail "message at the prompt: $(cat "$E2E_DIR/second.err")"
+[ "$(snapshot)" = "$before" ] || e2e_fail "the second copy changed a file after the prompt"
+cmp -s "$E2E_DIR/second.stty.before" "$E2E_DIR/second.stty.after" ||
+    e2e_fail "terminal modes not restored after the refusal at the prompt"
+
 # The first copy goes on working.
 e2e_text "QA2XY"; e2e_keys Enter Enter Enter
 e2e_text "JO60AA"; e2e_keys Enter

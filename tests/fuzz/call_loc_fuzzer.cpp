@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each message box the too-long file brings waits for a key.
     while (h.Keys.Remaining() < 2) h.Keys.Esc();
     OpenCallDatabase(h.Ctx);
-    const std::string call = file.substr(0, std::min<size_t>(file.find('\n'), 8));
+    // A call as the CALL field takes it: no line end in it.
+    const std::string call = file.substr(0, std::min<size_t>(file.find_first_of("\r\n"), 8));
     LookupCall(h.Ctx, call);
     AddCallLocator(h.Ctx, call, "JO59JW");
     const bool complete = h.Ctx.Db.LinesInFile <= h.Ctx.Db.DbCount;

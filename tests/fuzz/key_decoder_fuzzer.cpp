@@ -1,17 +1,18 @@
-// Any input from the terminal library: the bytes are read as a stream of
-// characters, key names, sequences and timeouts and decoded as the keyboard
-// does; the decoding functions also get the raw bytes. Nothing may crash or
+// Any bytes from the terminal, with timeouts and resizes between them, read as
+// the keyboard reads them in a UTF-8 or a single-byte locale, with and without
+// 8-bit Meta; the table lookups also get the raw bytes. Nothing may crash or
 // hang.
 //
-// Stream: 0xF0 a timeout; 0xF1 n bytes: a key name of n bytes; 0xF2 n bytes:
-// a sequence; 0xF3 b1 b2 b3: a character of up to 24 bits; 0x80..0xEF b: a
-// character (byte - 0x80) * 256 + b; any other byte: that character.
+// Input: the first byte chooses the character set (bit 0: single-byte
+// Latin-1, bit 1: 8-bit Meta). Then 0xFE is a timeout, 0xFD a resize, 0xFC b
+// the byte b; any other byte is that byte.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "platform/key_decoder.h"
+#include "platform/key_reader.h"
 
 namespace {
 
@@ -24,32 +25,33 @@ class FuzzInput : public teskalo::TermInputSource {
         using Kind = teskalo::TermInput::Kind;
         teskalo::TermInput in;
         if (Done()) return in;
-        const uint8_t b = data_[pos_++];
-        if (b == 0xF0) return in;
-        if (b == 0xF1 || b == 0xF2) {
-            in.Type = b == 0xF1 ? Kind::KeyName : Kind::Sequence;
-            const size_t n = std::min<size_t>(Byte(), size_ - pos_);
-            in.Text.assign(reinterpret_cast<const char*>(data_ + pos_), n);
-            pos_ += n;
+        uint8_t b = data_[pos_++];
+        if (b == 0xFE) return in;
+        if (b == 0xFD) {
+            in.Type = Kind::Resize;
             return in;
         }
-        in.Type = Kind::Char;
-        if (b == 0xF3)
-            in.Char = static_cast<char32_t>(Byte() << 16 | Byte() << 8 | Byte());
-        else if (b >= 0x80)
-            in.Char = static_cast<char32_t>((b - 0x80) << 8 | Byte());
-        else
-            in.Char = b;
+        if (b == 0xFC && !Done()) b = data_[pos_++];
+        in.Type = Kind::Byte;
+        in.Byte = b;
         return in;
     }
 
   private:
-    unsigned Byte() { return Done() ? 0 : data_[pos_++]; }
-
     const uint8_t* data_;
     size_t size_;
     size_t pos_ = 0;
 };
+
+teskalo::TermCharset CharsetOf(uint8_t choice) {
+    teskalo::TermCharset charset;
+    charset.Utf8 = (choice & 1) == 0;
+    if (!charset.Utf8)
+        for (int b = 0; b < 256; ++b)
+            charset.Bytes[static_cast<size_t>(b)] = (b >= 0x80 && b < 0xA0) ? 0 : char32_t(b);
+    charset.Meta8 = (choice & 2) != 0;
+    return charset;
+}
 
 }  // namespace
 
@@ -59,9 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     teskalo::DecodeKeyName(raw);
     for (size_t i = 0; i + 4 <= size; i += 4)
         teskalo::DecodeChar(static_cast<char32_t>(data[i] | data[i + 1] << 8 | data[i + 2] << 16 |
-                                                  data[i + 3] << 24));
-    FuzzInput input(data, size);
-    teskalo::KeyReader reader(input);
+                                                  static_cast<uint32_t>(data[i + 3]) << 24));
+    if (size == 0) return 0;
+    FuzzInput input(data + 1, size - 1);
+    teskalo::KeyReader reader(input, CharsetOf(data[0]));
     // Every read takes at least one input, so this ends.
     while (!input.Done()) reader.Read(0);
     return 0;

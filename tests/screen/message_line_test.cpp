@@ -119,15 +119,20 @@ TEST(HelpScreen, EscRestoresTheScreenBeneath) {
 
 TEST(HelpText, LinesAsListed) {
     EXPECT_EQ(HelpText[0], "  C O M M A N D S");
+    // The commands of the keys the Linux console takes follow QUIT; the
+    // paragraph after them keeps its line ending with a space.
     EXPECT_EQ(HelpText[18], "PRINTLOG        -  log-print procedure");
     EXPECT_EQ(HelpText[19], "SERIAL          -  received serial number field ON / OFF");
     EXPECT_EQ(HelpText[21], "CABRILLO        -  contest entry, Cabrillo file (NAME.CBR)");
     EXPECT_EQ(HelpText[22], "NET             -  station totals and the link (several positions)");
-    EXPECT_EQ(HelpText[27].back(), ' ');  // line 28 ends with a space
-    EXPECT_TRUE(HelpText[31].empty());
-    EXPECT_EQ(HelpText[57], "+ (at line end)    -  write QSO + send F3");
-    EXPECT_EQ(HelpText[58], "Alt-R              -  turn the antenna to the locator (Esc stops)");
-    EXPECT_TRUE(HelpText[59].empty());
+    EXPECT_EQ(HelpText[25], "QUIT (Alt-X)    -  save log and quit");
+    EXPECT_EQ(HelpText[26].substr(0, 12), "SSB,CW,AM,FM");
+    EXPECT_EQ(HelpText[34].back(), ' ');
+    EXPECT_TRUE(HelpText[38].empty());
+    EXPECT_EQ(HelpText[kHelpLines - 4], "+ (at line end)    -  write QSO + send F3");
+    EXPECT_EQ(HelpText[kHelpLines - 3],
+              "Alt-R              -  turn the antenna to the locator (Esc stops)");
+    EXPECT_TRUE(HelpText[kHelpLines - 2].empty());
     for (std::string_view line : HelpText) EXPECT_LE(line.size(), 70u) << line;
 }
 

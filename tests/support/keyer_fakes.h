@@ -39,6 +39,9 @@ class RecordingSpeaker : public Speaker {
     bool On = false;
     uint16_t Hz = 0;
     int Starts = 0;
+    bool Device = true;  // false: a machine without a sound device
+
+    bool HasDevice() const override { return Device; }
 
   protected:
     void StartTone(uint16_t hz) override {
