@@ -35,9 +35,9 @@ ninja -C build-asan
     LSAN_OPTIONS=suppressions="$PWD/../tests/lsan.supp" ctest --output-on-failure -j "$jobs")
 
 # The keyer shares its state with the tick thread: its tests, with the one
-# that runs the real thread, under ThreadSanitizer; so do the rig and rotator
-# links with their own threads, alone and in the headless program.
+# that runs the real thread, under ThreadSanitizer; so do the rig, rotator and
+# network links with their own threads, alone and in the headless program.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESKALO_TSAN=ON "$werror" >/dev/null
 ninja -C build-tsan teskalo_tests
 (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs" \
-    -R '^(Keyer|KeyPort|ClockTick|TickThread|DevicePortRegisters|RigLink|RotatorLink|RigInTheLog|AntennaTurn)')
+    -R '^(Keyer|KeyPort|ClockTick|TickThread|DevicePortRegisters|RigLink|RotatorLink|RigInTheLog|AntennaTurn|NetLink|NetStation)')

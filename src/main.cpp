@@ -13,6 +13,7 @@
 
 #include "app/confirm_quit.h"
 #include "app/entry_loop.h"
+#include "app/net_station.h"
 #include "app/output_stall.h"
 #include "app/startup.h"
 #include "app/station_links.h"
@@ -55,7 +56,10 @@ void PrintUsage(FILE* to) {
         "device of a port slot (a serial device, a parallel port, trace:FILE or none).\n"
         "Rig and rotator: TESKALO_RIG and TESKALO_ROTATOR = MODEL[:DEVICE], a hamlib\n"
         "model number and a serial device or host:port (2:localhost:4532 for rigctld).\n"
-        "TESKALO_META8=1: the terminal's Alt sets the eighth bit (xterm's default).\n",
+        "TESKALO_META8=1: the terminal's Alt sets the eighth bit (xterm's default).\n"
+        "\n"
+        "Several positions on one log: TESKALO_NET=nats://HOST:PORT names a NATS server\n"
+        "with JetStream, TESKALO_POSITION=NAME this position (default: the host name).\n",
         to);
 }
 
@@ -149,6 +153,7 @@ int EndOnSignal(teskalo::Context& ctx, teskalo::Terminal& terminal, int signal) 
     } catch (...) {
         failures.emplace_back("the files of the log");
     }
+    teskalo::CloseNetLink(ctx);
     Release(ctx, terminal);
     TellNotSaved(failures);
     return 128 + signal;

@@ -16,11 +16,15 @@ namespace {
 
 constexpr size_t kDupeCallWidth = 9;
 constexpr char kDupeFill = static_cast<char>(219);  // █
+constexpr size_t kCheckLineWidth = 60;              // one short of the window: no wrap
 
-// One line that scrolls the check window, as a written line does.
-void WriteCheckLine(Context& ctx, const QsoRecord& r, int colour) {
+// One line that scrolls the check window, as a written line does; another
+// position's contact says whose it is.
+void WriteCheckLine(Context& ctx, const DupeCheck::Line& line, int colour) {
+    std::string text = CheckLineText(line.Record);
+    if (!line.Position.empty()) text += " by " + line.Position;
     ctx.Con.TextColor(colour);
-    ctx.Con.Write(CheckLineText(r));
+    ctx.Con.Write(text.substr(0, kCheckLineWidth));
     ctx.Con.NewLine();
 }
 
@@ -44,8 +48,7 @@ bool CheckDuplicate(Context& ctx, const std::string& call, const std::string& ba
         // One notice is enough: a second would only restart the same text.
         if (line.Dupe && alert && !noticed) DupeNotice(ctx);
         noticed = noticed || line.Dupe;
-        WriteCheckLine(ctx, ctx.Log.Slot(line.Slot),
-                       line.Dupe ? colour::kLightRed : colour::kWhite);
+        WriteCheckLine(ctx, line, line.Dupe ? colour::kLightRed : colour::kWhite);
     }
     ctx.Con.Window(2, 10, 60, 17);
     ctx.Con.TextBackground(colour::kGreen);

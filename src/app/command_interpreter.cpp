@@ -7,8 +7,10 @@
 #include "app/confirm_quit.h"
 #include "app/field_editor.h"
 #include "app/keyer_display.h"
+#include "app/net_popup.h"
 #include "app/port_message.h"
 #include "app/serial_field.h"
+#include "app/talk_command.h"
 #include "app/unsaved_writes.h"
 #include "commands/help_screen.h"
 #include "database/band_log.h"
@@ -212,6 +214,12 @@ void RatioStep(Context& ctx, const std::string&, const std::string&) {
 void Wipe(Context& ctx, const std::string&, const std::string&) {
     if (ctx.Log.CurrentQso == ctx.Log.NextQso) WipeEntryRow(ctx, ctx.Log.CurrentQso);
 }
+void Net(Context& ctx, const std::string&, const std::string&) {
+    NetPopup(ctx);
+}
+void Talk(Context& ctx, const std::string&, const std::string&) {
+    TalkCommand(ctx);
+}
 
 // One command a line, so that a new command is one new line.
 // clang-format off
@@ -251,6 +259,8 @@ constexpr Command kCommands[] = {
     {"SPACEDN", Match::Whole, 7, RatioStep<key::kCtrlF4>},
     {"WIPE", Match::Whole, 4, Wipe},
     {"SAVE", Match::Whole, 4, Save},
+    {"NET", Match::Whole, 3, Net},
+    {"TALK", Match::Whole, 4, Talk},
 };
 // clang-format on
 

@@ -1,5 +1,6 @@
 #include "app/confirm_quit.h"
 
+#include "app/net_station.h"
 #include "app/revised_contact.h"
 #include "app/station_links.h"
 #include "app/unsaved_writes.h"
@@ -55,6 +56,7 @@ bool AnsweredYes(Context& ctx, const std::string& question) {
 [[noreturn]] void LeaveProgram(Context& ctx, ProgramExit exit) {
     ReleasePortAtQuit(ctx);
     ShutdownStationLinks(ctx);
+    CloseNetLink(ctx);
     ctx.Con.TextColor(colour::kLightGray);
     ctx.Con.SetTextAttr(7);
     ctx.Con.Window(1, 1, kScreenColumns, kScreenRows);

@@ -4,6 +4,7 @@
 #include "app/command_interpreter.h"
 #include "app/confirm_quit.h"
 #include "app/field_editor.h"
+#include "app/net_station.h"
 #include "app/revised_contact.h"
 #include "app/serial_field.h"
 #include "app/unsaved_writes.h"
@@ -236,6 +237,7 @@ void StoreBonusChanges(Context& ctx, const std::vector<int>& slots) {
             continue;
         }
         StoreQso(ctx, slot);
+        PublishContact(ctx, slot);
         const int line = log.CurrentRow + slot - log.CurrentQso;
         if (line >= 1 && line <= kLogWindowLines) DrawContactLine(ctx, slot, line);
     }

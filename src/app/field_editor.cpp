@@ -17,6 +17,7 @@
 #include "app/fkey_editor.h"
 #include "app/keyer_display.h"
 #include "app/log_navigation.h"
+#include "app/net_station.h"
 #include "app/revised_contact.h"
 #include "app/station_links.h"
 #include "app/unsaved_writes.h"
@@ -433,9 +434,22 @@ void TurnAntennaKey(FieldEdit& e, uint8_t) {
     TurnAntenna(e.Ctx);
 }
 
-// Not a key: the rig or the rotator has news. Following the rig ends the
-// editor as the band and mode keys do.
+// The CHK list of CALL or LOC, once any position has logged.
+void ShowCheckList(FieldEdit& e) {
+    Context& ctx = e.Ctx;
+    const bool anyLogged = ctx.Log.NextQso > 1 || !ctx.Net.Others.empty();
+    if (!e.Checked() || !ctx.Station.ChkOn || !anyLogged) return;
+    if (e.Is(kCall))
+        InstantCallCheck(ctx, e.Text.Get());
+    else
+        InstantLocCheck(ctx, e.Text.Get());
+}
+
+// Not a key: the rig, the rotator or the other positions have news.
+// Following the rig ends the editor as the band and mode keys do; contacts of
+// the others redraw the CHK list of the text typed so far.
 void OutsideNewsKey(FieldEdit& e, uint8_t) {
+    if (ServeNetLink(e.Ctx) && !e.Text.Get().empty()) ShowCheckList(e);
     switch (ServeStationLinks(e.Ctx, e.Is(kCall))) {
         case RigFollow::Band:
             e.Code = exitcode::kBandChange;
@@ -510,14 +524,8 @@ void OnExtended(FieldEdit& e, uint8_t scan) {
 // The CHK lists follow the CALL and LOC text as it changes.
 void AfterKey(FieldEdit& e) {
     if (!e.Checked()) return;
-    Context& ctx = e.Ctx;
-    if (ctx.Entry.FieldModified && ctx.Station.ChkOn && ctx.Log.NextQso > 1) {
-        if (e.Is(kCall))
-            InstantCallCheck(ctx, e.Text.Get());
-        else
-            InstantLocCheck(ctx, e.Text.Get());
-    }
-    ctx.Entry.FieldModified = false;
+    if (e.Ctx.Entry.FieldModified) ShowCheckList(e);
+    e.Ctx.Entry.FieldModified = false;
 }
 
 // A queued message, the help, the keyboard mode and a speed or ratio change
@@ -528,11 +536,15 @@ bool EditEnds(FieldEdit& e) {
     return e.Code != exitcode::kNone;
 }
 
-// While the editor waits for a key, the rig and the rotator are watched: news
-// arrives as the key code kOutsideNews. Without them the wait is for keys only.
+// While the editor waits for a key, the rig, the rotator and the other
+// positions are watched: news arrives as the key code kOutsideNews. Without
+// them the wait is for keys only.
 int ReadEditorKey(Context& ctx) {
-    if (!StationLinksSet(ctx)) return ctx.Keys.ReadKey();
-    IdleHookScope watch(ctx.Keys, [&ctx] { return StationLinksHaveNews(ctx); });
+    if (!StationLinksSet(ctx) && !NetLinkSet(ctx)) return ctx.Keys.ReadKey();
+    IdleHookScope watch(ctx.Keys, [&ctx] {
+        const bool station = StationLinksHaveNews(ctx);
+        return PollNetLink(ctx) || station;  // both are asked each time
+    });
     return ctx.Keys.ReadKey();
 }
 

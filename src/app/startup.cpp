@@ -4,6 +4,7 @@
 #include "app/command_interpreter.h"
 #include "app/disk_warning.h"
 #include "app/main_header.h"
+#include "app/net_station.h"
 #include "app/port_message.h"
 #include "app/station_links.h"
 #include "app/station_setup.h"
@@ -102,6 +103,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
 
     log.LogName = logName ? *logName : AskLogName(ctx);
     if (!logName) LockTypedLogName(ctx);
+    ReadNetSettings(ctx);
     log.CurrentBand = 2;
     log.ParFileName = log.LogName + ".PAR";
     log.LogFileName = BandLogFileName(log.LogName, log.CurrentBand);
@@ -122,6 +124,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     const PortSelection port = SelectPortByRegister(ctx);
     StartStationLinks(ctx);
     DrawMainHeader(ctx, port.Name);
+    OpenNetLink(ctx);
 
     {
         TickGuard guard(ctx.TickMutex);

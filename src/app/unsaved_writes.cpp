@@ -1,5 +1,6 @@
 #include "app/unsaved_writes.h"
 
+#include "app/net_station.h"
 #include "app/serial_field.h"
 #include "database/band_log.h"
 #include "database/contact_extras_file.h"
@@ -30,13 +31,15 @@ bool Attempt(Context& ctx, Write write) {
 
 // In order; stops at the first failure, since a later contact must not be
 // written past an earlier one that is missing from the file.
-bool RetryContacts(Context& ctx) {
+bool RetryContacts(Context& ctx, int notYet = 0) {
     std::set<int>& unsaved = ctx.Unsaved.Contacts;
     while (!unsaved.empty()) {
         const int n = *unsaved.begin();
         if (n > ctx.Log.RecordsInFile + 1) return false;  // never happens: kept in order
         if (!Attempt(ctx, [&] { StoreQso(ctx, n); })) return false;
         unsaved.erase(unsaved.begin());
+        // On disk first, then to the other positions; `notYet` goes once its extras are known.
+        if (n != notYet) PublishContact(ctx, n);
     }
     return true;
 }
@@ -80,10 +83,11 @@ void StoreContactOrKeep(Context& ctx, int n, bool isNew) {
     const bool hadUnsaved = ctx.Unsaved.Any();
     const bool earlierSaved = RetryContacts(ctx);
     ctx.Unsaved.Contacts.insert(n);
-    if (earlierSaved) RetryContacts(ctx);
+    if (earlierSaved) RetryContacts(ctx, n);
     // The extras are in memory before their file is written: the retry rewrites it whole.
     if (!Attempt(ctx, [&] { StoreContactExtras(ctx, n, isNew); })) ctx.Unsaved.Extras = true;
     RetryFiles(ctx);
+    if (!ctx.Unsaved.Contacts.contains(n)) PublishContact(ctx, n);
     if (ctx.Unsaved.Contacts.contains(n))
         MessageLine(ctx, "QSO kept, not saved: SAVE retries");
     else if (hadUnsaved && !ctx.Unsaved.Any())

@@ -33,6 +33,8 @@ const std::array<std::string_view, kHelpLines> HelpText = {
     "EDI             -  contest entry, EDI file per band (NAME_144.EDI)",
     "CABRILLO        -  contest entry, Cabrillo file (NAME.CBR)",
     "SAVE            -  write again what a full disk left unsaved (*)",
+    "NET             -  station totals and the link (several positions)",
+    "TALK            -  send a line to the other positions",
     "HELP (Alt-H)    -  help",
     "QUIT (Alt-X)    -  save log and quit",
     "SSB,CW,AM,FM    -  change mode (as Alt-F1,Alt-F2)",

@@ -6,7 +6,7 @@
 
 namespace teskalo {
 
-inline constexpr int kHelpLines = 68;
+inline constexpr int kHelpLines = 70;
 inline constexpr int kHelpPageLines = 23;
 
 // The help lines, [0] being line 1. A line that begins with a space is a
@@ -14,8 +14,8 @@ inline constexpr int kHelpPageLines = 23;
 extern const std::array<std::string_view, kHelpLines> HelpText;
 
 // The full-screen help over the whole screen: Up and Down scroll it by one
-// line (the last page ends with the last line), Esc closes it and restores the screen
-// beneath. The caller selects its own background again.
+// line (the last page ends with the last line), Esc closes it and restores
+// the screen beneath. The caller selects its own background again.
 void HelpScreen(Context& ctx);
 
 }  // namespace teskalo

@@ -54,6 +54,12 @@ std::string BandLabel(int band) {
     return std::string(BandTable(band).BandName).substr(0, 4);
 }
 
+int BandOfLabel(const std::string& label) {
+    for (int band = 1; band <= kBandCount; ++band)
+        if (label == BandLabel(band)) return band;
+    return 0;
+}
+
 int BandOfFrequency(int64_t hz) {
     constexpr int64_t kHzPerMHz = 1000000;
     for (int i = 0; i < kBandCount; ++i)

@@ -32,6 +32,8 @@ const ModeInfo& ModeTable(int mode);
 
 // The band label a contact carries: the first four characters of BandName.
 std::string BandLabel(int band);
+// The band whose label is `label` ("144M", "1.3G"), or 0 when none has it.
+int BandOfLabel(const std::string& label);
 // The index of the mode whose ModeName equals `mode`, or 0 when none does.
 int ModeIndex(const std::string& mode);
 // The band whose edges hold `hz` (edges included), or 0 outside all ten.

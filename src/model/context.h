@@ -17,6 +17,7 @@
 #include "model/keyer_state.h"
 #include "model/locator.h"
 #include "model/log_settings.h"
+#include "model/net_station.h"
 #include "model/popup_stack.h"
 #include "model/qso_record.h"
 #include "model/unsaved_writes.h"
@@ -223,6 +224,7 @@ struct Context {
     // One program per log: a name typed at the prompt is locked here for the
     // whole run (one from the command line before the terminal is taken over).
     LogLock Lock;
+    NetStationState Net;
 
     // Shared with the tick thread; change only while holding TickMutex.
     TickLock TickMutex;

@@ -24,26 +24,57 @@ std::string CheckLineText(const QsoRecord& r) {
            r.Mode.Str() + " " + std::to_string(r.Points);
 }
 
+namespace {
+
+// "YYMMDDHHMM" of a contact, so that times compare as texts.
+std::string TimeKey(const QsoRecord& r) {
+    const std::string date = r.Date.Str();
+    auto pair = [&date](size_t at) {
+        return at < date.size() ? date.substr(at, 2) : std::string("00");
+    };
+    return pair(4) + pair(2) + pair(0) + r.Time.Str();
+}
+
+struct Matcher {
+    Matcher(const std::string& call, const std::string& bandLabel)
+        : Call(call), BandLabel(bandLabel), Normalised(NormaliseCall(call)) {}
+
+    const std::string& Call;
+    const std::string& BandLabel;
+    const std::string Normalised;
+    DupeCheck Result;
+
+    void Add(int slot, const std::string& position, const QsoRecord& r) {
+        if (NormaliseCall(r.Call.Str()) == Normalised && r.Band == BandLabel) {
+            Result.Dupe = true;
+            Result.Lines.push_back({slot, position, r, true});
+        } else if (!Result.Dupe && r.Call.Str().find(Call) != std::string::npos) {
+            Result.Lines.push_back({slot, position, r, false});
+        }
+    }
+};
+
+}  // namespace
+
 DupeCheck FindDuplicates(const Context& ctx, const std::string& call,
                          const std::string& bandLabel) {
-    DupeCheck result;
-    if (call.empty()) return result;
+    if (call.empty()) return {};
     const Logbook& log = ctx.Log;
+    Matcher match(call, bandLabel);
     // Only contacts logged before the one being edited count, so the first
     // contact with a call is never its own dupe.
     const int last = std::min<int>(
         {log.CurrentQso - 1, log.NextQso - 1, static_cast<int>(log.Slots.size()) - 1});
-    const std::string normalised = NormaliseCall(call);
-    for (int n = 1; n <= last; ++n) {
-        const QsoRecord& r = log.Slot(n);
-        if (NormaliseCall(r.Call.Str()) == normalised && r.Band == bandLabel) {
-            result.Dupe = true;
-            result.Lines.push_back({n, true});
-        } else if (!result.Dupe && r.Call.Str().find(call) != std::string::npos) {
-            result.Lines.push_back({n, false});
-        }
+    for (int n = 1; n <= last; ++n) match.Add(n, "", log.Slot(n));
+    // A revised contact keeps its time: another position's contact from a
+    // later minute came after it and makes it no dupe.
+    const bool revising = log.CurrentQso < log.NextQso;
+    const std::string edited = revising ? TimeKey(log.Slot(log.CurrentQso)) : std::string();
+    for (const auto& [key, other] : ctx.Net.Others) {
+        if (revising && TimeKey(other.Record) > edited) continue;
+        match.Add(0, other.Position, other.Record);
     }
-    return result;
+    return std::move(match.Result);
 }
 
 }  // namespace teskalo

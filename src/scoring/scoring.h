@@ -10,14 +10,18 @@ namespace teskalo {
 
 std::string NormaliseCall(const std::string& call);
 // The earlier contacts a call matches: every dupe (the same normalised call on
-// the band), and, until the first dupe, the calls that contain the text.
+// the band), and, until the first dupe, the calls that contain the text. The
+// other positions' contacts on the band count as this position's own: all of
+// them for the entry row, those not logged later for a revised contact.
 struct DupeCheck {
     struct Line {
-        int Slot = 0;
+        int Slot = 0;          // this position's contact; 0 for another position's
+        std::string Position;  // the other position that logged it, empty for this one
+        QsoRecord Record;
         bool Dupe = false;
     };
     bool Dupe = false;
-    std::vector<Line> Lines;  // in log order
+    std::vector<Line> Lines;  // this position's in log order, then the others' by position
 };
 DupeCheck FindDuplicates(const Context& ctx, const std::string& call, const std::string& bandLabel);
 // A contact as the check window lists it.

@@ -5,6 +5,7 @@
 
 #include "app/field_editor.h"
 #include "support/harness.h"
+#include "support/other_positions.h"
 
 namespace teskalo {
 namespace {
@@ -92,6 +93,40 @@ TEST_F(InstantCheckTest, FourColumnsOfSevenAtMost) {
     // The 29th and 30th have no place; nothing is written past column 54.
     EXPECT_EQ(h.Row(19, 55, 61), std::string(7, ' '));
     EXPECT_EQ(h.Row(19, 59, 61), "   ");
+}
+
+QsoRecord OnBand(const std::string& call, const std::string& band) {
+    QsoRecord r;
+    r.Call = call;
+    r.Band = band;
+    return r;
+}
+
+TEST_F(InstantCheckTest, OtherPositionsFollowOnTheSameBandWithTheirPosition) {
+    LogCalls({{"QA1AB", "JO59JW"}});
+    ctx.Log.Current().Band = "144M";
+    test::AddOtherContact(ctx, "B", 7, OnBand("QA1XY", "144M"));
+    test::AddOtherContact(ctx, "MW", 1, OnBand("QA1MW", "1.3G"));
+    test::AddOtherContact(ctx, "C", 2, OnBand("QA1BCDEFGH", "144M"));
+    test::AddOtherContact(ctx, "LONGNAME", 3, OnBand("QA1LONG", "144M"));
+    InstantCallCheck(ctx, "QA1");
+    EXPECT_EQ(h.Row(19, 3, 16), "QA1AB         ");
+    EXPECT_EQ(h.Row(20, 3, 16), "QA1XY B       ");
+    EXPECT_EQ(h.Row(21, 3, 16), "QA1BCDEFGH C  ");
+    EXPECT_EQ(h.Row(22, 3, 16), "QA1LONG LONGN ");  // cut to leave a blank column
+    EXPECT_EQ(h.Row(23, 3, 16), std::string(14, ' '));
+    EXPECT_EQ(h.AttrAt(9, 20), 0x1E);  // the position in yellow
+    EXPECT_EQ(h.AttrAt(3, 20), 0x1F);  // the call in white
+}
+
+// The list starts as soon as any position has logged, not only this one.
+TEST_F(InstantCheckTest, TypingListsTheOtherPositionsBeforeTheFirstOwnContact) {
+    ctx.Station.ChkOn = true;
+    ctx.Log.Current().Band = "144M";
+    test::AddOtherContact(ctx, "B", 1, OnBand("QA1XY", "144M"));
+    h.Keys.Type("QA").Enter();
+    CallFieldEditor(ctx, 14, ctx.Log.CurrentRow, 10, ctx.Log.Current().Call);
+    EXPECT_EQ(Listed(3, 1), "QA1XY B");
 }
 
 TEST_F(InstantCheckTest, OpensTheBlueWindowAndReturnsToTheLogWindow) {

@@ -7,6 +7,9 @@ E2E_BIN=${E2E_BIN:?path of the teskalo binary}
 E2E_SERVER="teskalo-e2e-$$-${RANDOM}"
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/teskalo-e2e.XXXXXX")
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+# The pane the keys go to and the screen is read from; a test with several
+# programs (one window each) changes it.
+E2E_PANE=${E2E_PANE:-0}
 
 e2e_tmux() { tmux -L "$E2E_SERVER" -f /dev/null "$@"; }
 
@@ -51,11 +54,11 @@ RUN
         e2e_tmux new-session -d -x 80 -y 25 "bash '$E2E_DIR/run.sh'"
         e2e_tmux set -g status off
     else
-        e2e_tmux respawn-pane -k -t 0 "bash '$E2E_DIR/run.sh'"
+        e2e_tmux respawn-pane -k -t "$E2E_PANE" "bash '$E2E_DIR/run.sh'"
     fi
 }
 
-e2e_screen() { e2e_tmux capture-pane -p -t 0; }
+e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_PANE"; }
 
 # e2e_wait TEXT: waits until the screen shows TEXT.
 e2e_wait() {
@@ -121,17 +124,17 @@ e2e_terminal_restored() {
         e2e_fail "terminal modes not restored: $(cat "$E2E_DIR/stty.before") / $(cat "$E2E_DIR/stty.after")"
 }
 
-e2e_keys() { e2e_tmux send-keys -t 0 "$@"; }
-e2e_text() { e2e_tmux send-keys -t 0 -l "$1"; }
+e2e_keys() { e2e_tmux send-keys -t "$E2E_PANE" "$@"; }
+e2e_text() { e2e_tmux send-keys -t "$E2E_PANE" -l "$1"; }
 # A bare Esc must stand alone and be followed by a pause longer than ESCDELAY.
 e2e_esc() {
-    e2e_tmux send-keys -t 0 Escape
+    e2e_tmux send-keys -t "$E2E_PANE" Escape
     sleep 0.1
 }
 
 # e2e_cursor: prints "column row" of the cursor, 1-based.
 e2e_cursor() {
-    e2e_tmux display -p -t 0 '#{cursor_x} #{cursor_y}' | awk '{print $1 + 1, $2 + 1}'
+    e2e_tmux display -p -t "$E2E_PANE" '#{cursor_x} #{cursor_y}' | awk '{print $1 + 1, $2 + 1}'
 }
 
 # e2e_wait_cursor COL ROW: waits until the cursor stands there (1-based).

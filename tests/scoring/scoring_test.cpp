@@ -10,6 +10,7 @@
 #include "model/locator.h"
 #include "model/qso_record.h"
 #include "support/harness.h"
+#include "support/other_positions.h"
 
 namespace teskalo {
 namespace {
@@ -195,6 +196,70 @@ TEST(CheckDuplicate, WithoutAlertLeavesTheSendingAlone) {
     h.Ctx.Keyer.CwSendQueue = "TEST Q1XYZ";
     EXPECT_TRUE(CheckDuplicate(h.Ctx, "Q1XYZ", "144M", /*alert=*/false));
     EXPECT_EQ(h.Ctx.Keyer.CwSendQueue.Str(), "TEST Q1XYZ");
+}
+
+TEST(CheckDuplicate, OtherPositionsContactsOnTheBandCount) {
+    struct Case {
+        const char* name;
+        QsoRecord other;
+        const char* call;
+        bool dupe;
+        bool listed;
+    } cases[] = {
+        {"same call, same band", Contact("Q1XYZ", "JO59JW"), "Q1XYZ/P", true, true},
+        {"other band", Contact("Q1XYZ", "JO59JW", "SSB", "432M"), "Q1XYZ", false, true},
+        {"call contains the text", Contact("Q1XYZA", "JO59JW"), "Q1XYZ", false, true},
+        {"unrelated", Contact("Q9ZZZ", "JO59JW"), "Q1XYZ", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        test::AddOtherContact(h.Ctx, "B", 4, c.other);
+        const DupeCheck found = FindDuplicates(h.Ctx, c.call, "144M");
+        EXPECT_EQ(found.Dupe, c.dupe);
+        ASSERT_EQ(found.Lines.size(), c.listed ? 1u : 0u);
+        if (c.listed) {
+            EXPECT_EQ(found.Lines[0].Position, "B");
+        }
+    }
+}
+
+// A revised contact is a dupe of another position's contact only when that
+// one was logged in the same minute or before it.
+TEST(CheckDuplicate, RevisedContactCountsOnlyOtherPositionsContactsNotLater) {
+    Harness h;
+    Append(h, Contact("Q2AAA", "JO59JW"));  // 22-12-26 08:07
+    QsoRecord before = Contact("Q1XYZ", "JO59JW"), same = before, after = before;
+    before.Date = "211226";
+    after.Time = "0808";
+    after.Call = "Q3XYZ";
+    test::AddOtherContact(h.Ctx, "B", 1, before);
+    test::AddOtherContact(h.Ctx, "C", 1, after);
+    h.Ctx.Log.CurrentQso = 1;
+    EXPECT_TRUE(FindDuplicates(h.Ctx, "Q1XYZ", "144M").Dupe);
+    EXPECT_FALSE(FindDuplicates(h.Ctx, "Q3XYZ", "144M").Dupe);
+    same.Call = "Q4XYZ";
+    test::AddOtherContact(h.Ctx, "D", 1, same);
+    EXPECT_TRUE(FindDuplicates(h.Ctx, "Q4XYZ", "144M").Dupe);
+    // On the entry row every contact the others logged counts.
+    h.Ctx.Log.CurrentQso = h.Ctx.Log.NextQso;
+    EXPECT_TRUE(FindDuplicates(h.Ctx, "Q3XYZ", "144M").Dupe);
+}
+
+TEST(CheckDuplicate, CheckWindowSaysWhichPositionLoggedTheDupe) {
+    Harness h;
+    Append(h, Contact("QA1ABC", "JO59JW", "CW ", "144M", 785));
+    test::AddOtherContact(h.Ctx, "MW", 12, Contact("QA1AB", "IO91WM", "SSB", "144M", 1156));
+    EXPECT_TRUE(CheckDuplicate(h.Ctx, "QA1AB", "144M"));
+    const std::string lines[] = {
+        "    1 22-12-26  0807 QA1ABC 57  144M JO59JW CW  785",
+        "   12 22-12-26  0807 QA1AB 57  144M IO91WM SSB 1156 by MW",
+    };
+    for (int i = 0; i < 2; ++i) {
+        const std::string& line = lines[i];
+        EXPECT_EQ(h.Row(19 + i, 1, static_cast<int>(line.size())), line);
+    }
+    EXPECT_EQ(h.AttrAt(2, 20), 0x1C);  // light red: a dupe
 }
 
 class Scoring : public ::testing::Test {

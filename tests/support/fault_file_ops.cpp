@@ -24,6 +24,7 @@ void FaultFileOps::ShortenCall(FileOp op, int n) {
 }
 
 FaultFileOps::Effect FaultFileOps::Enter(FileOp op) {
+    std::lock_guard lock(mu_);
     int& count = counts_[static_cast<size_t>(op)];
     ++count;
     log_.push_back(op);
@@ -115,7 +116,10 @@ int FaultFileOps::MakeTemp(const std::string& base, mode_t mode, std::string& pa
 }
 
 int FaultFileOps::SyncDirectory(const std::string& directory) {
-    synced_.push_back(directory);
+    {
+        std::lock_guard lock(mu_);
+        synced_.push_back(directory);
+    }
     if (Enter(FileOp::SyncDirectory) == Effect::Fail) return Refuse();
     return real_.SyncDirectory(directory);
 }

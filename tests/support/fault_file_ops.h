@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,6 +88,9 @@ class FaultFileOps : public FileOps {
     int Refuse();  // sets errno to the chosen error, returns -1
 
     PosixFileOps& real_ = PosixFileOps::Instance();
+    // The network link writes its files from a thread of its own: the
+    // counting is guarded (the readers above run once the writers are done).
+    std::mutex mu_;
     std::array<int, kFileOpCount> counts_{};
     std::vector<FileOp> log_;
     std::vector<std::string> synced_;
