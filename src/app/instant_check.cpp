@@ -39,7 +39,7 @@ struct MatchList {
         Con.Write(r.Call.View());
         if (!position.empty() && r.Call.Size() + 1 < kEntryWidth) {
             Con.TextColor(colour::kYellow);
-            Con.Write(" " + position.substr(0, kEntryWidth - r.Call.Size() - 1));
+            Con.Write(std::string(" ").append(position, 0, kEntryWidth - r.Call.Size() - 1));
         }
         if (++Line > kLinesPerColumn) {
             Column += kColumnStep;
