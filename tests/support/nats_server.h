@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "support/loopback.h"
+
 namespace teskalo::test {
 
 class NatsServer {
@@ -34,8 +36,5 @@ class NatsServer {
     int port_;
     pid_t pid_ = -1;
 };
-
-// A port on 127.0.0.1 that nothing listens on just now.
-int FreeLoopbackPort();
 
 }  // namespace teskalo::test
