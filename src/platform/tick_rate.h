@@ -12,9 +12,8 @@ inline constexpr int64_t kTimerDivisor = 5957;
 inline constexpr int kKeyerTicksPerClockTick = 11;
 // The clock ticks of the time of day: 1193182 / 65536 = 18.2065 a second.
 inline constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
-// The roundings of that rate that the CQ pause and the worked-time texts use.
+// The whole-number rounding of that rate that the CQ pause uses.
 inline constexpr int32_t kWholeTicksPerSecond = 18;
-inline constexpr double kTicksPerSecondText = 18.21;
 // The clock display is written on every sixth clock tick.
 inline constexpr int kClockTicksPerDisplay = 6;
 

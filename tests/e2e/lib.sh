@@ -7,6 +7,27 @@ E2E_BIN=${E2E_BIN:?path of the teskalo binary}
 E2E_SERVER="teskalo-e2e-$$-${RANDOM}"
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/teskalo-e2e.XXXXXX")
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+# The keyer's step model, an awk function to put before a test's own awk
+# program: interval i of a key-line trace (t: microseconds, v: line state,
+# key-down first) lasts steps[i] keyer steps, with every eleventh tick a clock
+# tick between them. Prints a line per interval and returns 1 when one is
+# off by more than tol microseconds or has the wrong direction.
+E2E_STEP_MODEL_AWK='
+function check_steps(t, v, steps, n, tol,    i, d, s, lo, hi, tick, status, bad) {
+    tick = 5957e6 / 1193182
+    for (i = 1; i <= n; i++) {
+        if (v[i] != (i % 2 == 1 ? 1 : 0)) { print "change " i " has the wrong direction"; bad = 1 }
+        d = t[i + 1] - t[i]
+        s = steps[i]
+        lo = (s + int(s / 10)) * tick - tol
+        hi = (s + int(s / 10) + 1) * tick + tol
+        status = (d >= lo && d <= hi) ? "ok" : "BAD"
+        if (status == "BAD") bad = 1
+        printf "%s %d steps: %d us (%.0f..%.0f)\n", status, s, d, lo, hi
+    }
+    return bad
+}
+'
 # The pane the keys go to and the screen is read from; a test with several
 # programs (one window each) changes it.
 E2E_PANE=${E2E_PANE:-0}

@@ -36,7 +36,7 @@ tolerance_us=${KEYER_TOLERANCE_US:-1500}
 # Between the two keys the program answers the command on screen: a few ms at most.
 between_keys_us=${BETWEEN_KEYS_US:-20000}
 report=$(grep -E ' (DTR|RTS) ' "$trace" | awk -v expected="$expected" -v tol="$tolerance_us" \
-        -v between="$between_keys_us" '
+        -v between="$between_keys_us" "$E2E_STEP_MODEL_AWK"'
     BEGIN { n = split(expected, steps, " "); tick = 5957e6 / 1193182; bad = 0 }
     $2 == "RTS" && $3 == 1 && rts == "" { rts = $1; next }
     $2 == "DTR" { k++; t[k] = $1; v[k] = $3 }
@@ -48,17 +48,7 @@ report=$(grep -E ' (DTR|RTS) ' "$trace" | awk -v expected="$expected" -v tol="$t
         status = (v[1] == 1 && first >= 0 && first <= limit) ? "ok" : "BAD"
         if (status == "BAD") bad = 1
         printf "%s first key-down %d us after the RTS change (at most %.0f)\n", status, first, limit
-        for (i = 1; i <= n; i++) {
-            want = (i % 2 == 1) ? 1 : 0
-            if (v[i] != want) { print "change " i " has the wrong direction"; bad = 1 }
-            d = t[i + 1] - t[i]
-            s = steps[i]
-            lo = (s + int(s / 10)) * tick - tol
-            hi = (s + int(s / 10) + 1) * tick + tol
-            status = (d >= lo && d <= hi) ? "ok" : "BAD"
-            if (status == "BAD") bad = 1
-            printf "%s %d steps: %d us (%.0f..%.0f)\n", status, s, d, lo, hi
-        }
+        if (check_steps(t, v, steps, n, tol)) bad = 1
         exit bad
     }') || e2e_fail "keying after the idle time is off:
 $report"

@@ -26,22 +26,12 @@ done
 # Steps of each interval, in order: down E, up, down E, up, down E, word space, T ...
 expected="9 31 9 31 9 39 28 31 28 31 28"
 tolerance_us=${KEYER_TOLERANCE_US:-1500}
-report=$(grep ' DTR ' "$trace" | awk -v expected="$expected" -v tol="$tolerance_us" '
-    BEGIN { n = split(expected, steps, " "); tick = 5957e6 / 1193182; bad = 0 }
+report=$(grep ' DTR ' "$trace" | awk -v expected="$expected" -v tol="$tolerance_us" "$E2E_STEP_MODEL_AWK"'
+    BEGIN { n = split(expected, steps, " "); bad = 0 }
     { t[NR] = $1; v[NR] = $3 }
     END {
         if (v[1] != 1) { print "first change is not a key-down"; exit 1 }
-        for (i = 1; i <= n; i++) {
-            want = (i % 2 == 1) ? 1 : 0
-            if (v[i] != want) { print "change " i " has the wrong direction"; bad = 1 }
-            d = t[i + 1] - t[i]
-            s = steps[i]
-            lo = (s + int(s / 10)) * tick - tol
-            hi = (s + int(s / 10) + 1) * tick + tol
-            status = (d >= lo && d <= hi) ? "ok" : "BAD"
-            if (status == "BAD") bad = 1
-            printf "%s %d steps: %d us (%.0f..%.0f)\n", status, s, d, lo, hi
-        }
+        if (check_steps(t, v, steps, n, tol)) bad = 1
         exit bad
     }') || e2e_fail "durations off the step model:
 $report"

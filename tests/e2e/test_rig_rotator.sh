@@ -111,19 +111,11 @@ while [ "$(changes)" -lt 12 ] && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
 [ "$(changes)" -eq 12 ] || e2e_fail "trace has $(changes) DTR changes, wanted 12"
 expected="9 31 9 31 9 39 28 31 28 31 28"
 tolerance_us=${KEYER_TOLERANCE_US:-1500}
-report=$(grep ' DTR ' "$trace" | awk -v expected="$expected" -v tol="$tolerance_us" '
-    BEGIN { n = split(expected, steps, " "); tick = 5957e6 / 1193182; bad = 0 }
-    { t[NR] = $1 }
-    END {
-        for (i = 1; i <= n; i++) {
-            d = t[i + 1] - t[i]
-            s = steps[i]
-            lo = (s + int(s / 10)) * tick - tol
-            hi = (s + int(s / 10) + 1) * tick + tol
-            if (d < lo || d > hi) { bad = 1; printf "BAD %d steps: %d us\n", s, d }
-        }
-        exit bad
-    }') || e2e_fail "keying off the step model while the rig was lost:
+report=$(grep ' DTR ' "$trace" | awk -v expected="$expected" -v tol="$tolerance_us" \
+        "$E2E_STEP_MODEL_AWK"'
+    BEGIN { n = split(expected, steps, " ") }
+    { t[NR] = $1; v[NR] = $3 }
+    END { exit check_steps(t, v, steps, n, tol) }') || e2e_fail "keying off the step model while the rig was lost:
 $report"
 e2e_esc; e2e_esc
 e2e_wait_row 25 "RIG not answering"
