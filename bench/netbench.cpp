@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/net_link.h"
+#include "net/net_link.h"
 #include "support/nats_server.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "app/check_duplicate.h"
 
 #include "keyer/fkey_messages.h"
-#include "platform/console.h"
-#include "platform/pc_colour.h"
+#include "platform/term/console.h"
+#include "platform/term/pc_colour.h"
 #include "scoring/scoring.h"
 #include "screen/check_window.h"
 #include "screen/log_window.h"

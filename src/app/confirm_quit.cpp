@@ -12,8 +12,8 @@
 #include "keyer/key_port.h"
 #include "keyer/send_queue.h"
 #include "keyer/ticks.h"
-#include "platform/pc_colour.h"
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
+#include "platform/term/pc_colour.h"
 #include "screen/log_window.h"
 
 namespace teskalo {

@@ -10,8 +10,8 @@
 #include "keyer/cw_controls.h"
 #include "keyer/send_queue.h"
 #include "model/text_services.h"
-#include "platform/key_codes.h"
-#include "platform/pc_colour.h"
+#include "platform/keys/key_codes.h"
+#include "platform/term/pc_colour.h"
 
 namespace teskalo {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/context.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace teskalo {
 

@@ -32,7 +32,7 @@
 #include "model/rcvd_number.h"
 #include "model/text_edit.h"
 #include "model/version.h"
-#include "platform/pc_colour.h"
+#include "platform/term/pc_colour.h"
 #include "scoring/scoring.h"
 #include "screen/log_window.h"
 #include "screen/popup.h"

@@ -9,8 +9,8 @@
 #include "keyer/fkey_messages.h"
 #include "keyer/line_input.h"
 #include "model/text_services.h"
-#include "platform/console.h"
-#include "platform/key_codes.h"
+#include "platform/keys/key_codes.h"
+#include "platform/term/console.h"
 
 namespace teskalo {
 namespace {

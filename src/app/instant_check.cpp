@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/field_editor.h"
-#include "platform/pc_colour.h"
+#include "platform/term/pc_colour.h"
 #include "screen/check_window.h"
 #include "screen/log_window.h"
 #include "screen/popup.h"

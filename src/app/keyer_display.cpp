@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/pc_colour.h"
+#include "platform/term/pc_colour.h"
 #include "screen/header_status.h"
 #include "screen/popup.h"
 

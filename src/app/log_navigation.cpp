@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/pc_colour.h"
+#include "platform/term/pc_colour.h"
 #include "screen/log_window.h"
 
 namespace teskalo {

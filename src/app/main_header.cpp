@@ -9,7 +9,7 @@
 #include "model/band_table.h"
 #include "model/text_services.h"
 #include "model/version.h"
-#include "platform/pc_colour.h"
+#include "platform/term/pc_colour.h"
 #include "screen/log_window.h"
 #include "screen/popup.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "database/band_log_records.h"
-#include "platform/pc_colour.h"
+#include "platform/term/pc_colour.h"
 #include "scoring/station_totals.h"
 #include "screen/bottom_line.h"
 #include "screen/cursor_shape.h"

@@ -6,7 +6,7 @@
 
 #include "model/band_table.h"
 #include "model/rcvd_number.h"
-#include "platform/pc_colour.h"
+#include "platform/term/pc_colour.h"
 #include "screen/bottom_line.h"
 #include "screen/header_status.h"
 #include "screen/popup.h"

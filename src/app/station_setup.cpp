@@ -7,8 +7,8 @@
 #include "database/parameter_file.h"
 #include "model/text_edit.h"
 #include "model/version.h"
-#include "platform/pc_colour.h"
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
+#include "platform/term/pc_colour.h"
 #include "screen/popup.h"
 
 namespace teskalo {

@@ -2,7 +2,7 @@
 
 #include "app/net_station.h"
 #include "keyer/line_input.h"
-#include "platform/pc_colour.h"
+#include "platform/term/pc_colour.h"
 #include "screen/bottom_line.h"
 
 namespace teskalo {

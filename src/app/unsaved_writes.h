@@ -7,7 +7,7 @@
 #include <string>
 
 #include "model/context.h"
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 
 namespace teskalo {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/keyboard.h"
-#include "platform/pc_colour.h"
+#include "platform/keys/keyboard.h"
+#include "platform/term/pc_colour.h"
 
 namespace teskalo {
 

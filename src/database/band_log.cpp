@@ -3,7 +3,7 @@
 #include "database/call_loc_database.h"
 #include "database/notebook.h"
 #include "model/band_table.h"
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 #include "scoring/scoring.h"
 #include "scoring/statistics.h"
 #include "screen/bottom_line.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/qso_record.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace teskalo {
 

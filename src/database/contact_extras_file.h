@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "model/contact_extras.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace teskalo {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/text_edit.h"
-#include "platform/pc_colour.h"
+#include "platform/term/pc_colour.h"
 #include "screen/cursor_shape.h"
 #include "screen/log_window.h"
 

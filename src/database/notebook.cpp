@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/locator.h"
-#include "platform/pc_colour.h"
+#include "platform/term/pc_colour.h"
 #include "screen/bottom_line.h"
 #include "screen/form_field_editor.h"
 #include "screen/popup.h"

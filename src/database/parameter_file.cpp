@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 
 namespace teskalo {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/log_settings.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace teskalo {
 

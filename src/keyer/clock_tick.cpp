@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "keyer/keyer_step.h"
-#include "platform/tick_rate.h"
+#include "platform/ticks/tick_rate.h"
 #include "screen/clock_text.h"
 
 namespace teskalo {

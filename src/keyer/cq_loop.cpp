@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "model/command_number.h"
-#include "platform/tick_rate.h"
+#include "platform/ticks/tick_rate.h"
 
 namespace teskalo {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "keyer/cw_timing.h"
-#include "platform/key_codes.h"
+#include "platform/keys/key_codes.h"
 
 namespace teskalo {
 namespace {

@@ -5,7 +5,7 @@
 #include "keyer/cw_abbreviate.h"
 #include "keyer/send_queue.h"
 #include "model/text_services.h"
-#include "platform/key_codes.h"
+#include "platform/keys/key_codes.h"
 
 namespace teskalo {
 namespace {

@@ -5,7 +5,7 @@
 // nothing. Every call is made with the ticks held off.
 
 #include "model/context.h"
-#include "platform/port_registers.h"
+#include "platform/keyport/port_registers.h"
 
 namespace teskalo {
 

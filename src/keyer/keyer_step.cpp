@@ -4,7 +4,7 @@
 #include "keyer/expand_macro.h"
 #include "keyer/key_line.h"
 #include "keyer/morse_table.h"
-#include "platform/tick_rate.h"
+#include "platform/ticks/tick_rate.h"
 
 namespace teskalo {
 namespace {

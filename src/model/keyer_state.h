@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "model/pstring.h"
-#include "platform/tick_lock.h"
+#include "platform/ticks/tick_lock.h"
 
 namespace teskalo {
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "model/qso_record.h"
-#include "platform/net_config.h"
-#include "platform/net_link.h"
+#include "net/net_config.h"
+#include "net/net_link.h"
 
 namespace teskalo {
 

@@ -5,7 +5,7 @@
 
 #include "model/band_table.h"
 #include "model/locator.h"
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 #include "reports/adif_export.h"
 #include "reports/report_format.h"
 #include "scoring/scoring.h"

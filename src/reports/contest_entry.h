@@ -12,7 +12,7 @@
 #include "model/contact_extras.h"
 #include "model/context.h"
 #include "model/log_settings.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace teskalo {
 

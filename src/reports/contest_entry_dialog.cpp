@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/pc_colour.h"
+#include "platform/term/pc_colour.h"
 #include "screen/form_field_editor.h"
 
 namespace teskalo {

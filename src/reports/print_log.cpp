@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/band_table.h"
-#include "platform/pc_colour.h"
+#include "platform/term/pc_colour.h"
 #include "reports/report_format.h"
 #include "scoring/statistics.h"
 #include "screen/log_window.h"

@@ -6,7 +6,7 @@
 
 #include "database/band_log.h"
 #include "model/band_table.h"
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 
 namespace teskalo {
 

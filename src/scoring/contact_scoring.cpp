@@ -3,7 +3,7 @@
 
 #include "model/band_table.h"
 #include "model/locator.h"
-#include "platform/console.h"
+#include "platform/term/console.h"
 #include "scoring/scoring.h"
 #include "screen/bottom_line.h"
 #include "screen/log_window.h"

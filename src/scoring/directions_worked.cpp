@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/pc_colour.h"
+#include "platform/term/pc_colour.h"
 #include "screen/cursor_shape.h"
 
 namespace teskalo {

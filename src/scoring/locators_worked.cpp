@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc_colour.h"
+#include "platform/term/pc_colour.h"
 #include "screen/log_window.h"
 
 namespace teskalo {

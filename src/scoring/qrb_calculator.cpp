@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/pc_colour.h"
+#include "platform/term/pc_colour.h"
 #include "screen/form_field_editor.h"
 
 namespace teskalo {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "model/band_table.h"
-#include "platform/console.h"
-#include "platform/pc_colour.h"
+#include "platform/term/console.h"
+#include "platform/term/pc_colour.h"
 
 namespace teskalo {
 

@@ -1,6 +1,6 @@
 #include "screen/bottom_line.h"
 
-#include "platform/pc_colour.h"
+#include "platform/term/pc_colour.h"
 #include "screen/popup.h"
 
 namespace teskalo {

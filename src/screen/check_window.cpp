@@ -1,6 +1,6 @@
 #include "screen/check_window.h"
 
-#include "platform/pc_colour.h"
+#include "platform/term/pc_colour.h"
 
 namespace teskalo {
 void OpenCheckWindow(Context& ctx) {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/clock.h"
+#include "platform/ticks/clock.h"
 
 namespace teskalo {
 

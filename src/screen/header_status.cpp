@@ -1,6 +1,6 @@
 #include "screen/header_status.h"
 
-#include "platform/pc_colour.h"
+#include "platform/term/pc_colour.h"
 #include "screen/log_window.h"
 #include "screen/popup.h"
 

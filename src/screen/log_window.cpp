@@ -3,7 +3,7 @@
 #include <string>
 
 #include "model/rcvd_number.h"
-#include "platform/pc_colour.h"
+#include "platform/term/pc_colour.h"
 #include "screen/log_line_with_number.h"
 #include "screen/unsaved_mark.h"
 

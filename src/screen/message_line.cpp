@@ -1,7 +1,7 @@
 #include "screen/message_line.h"
 
 #include "model/text_services.h"
-#include "platform/pc_colour.h"
+#include "platform/term/pc_colour.h"
 #include "screen/log_window.h"
 #include "screen/popup.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/popup_stack.h"
-#include "platform/console.h"
+#include "platform/term/console.h"
 
 namespace teskalo {
 

@@ -12,8 +12,8 @@
 
 #include "app/startup.h"
 #include "database/band_log.h"
-#include "platform/log_lock.h"
-#include "platform/runtime_error.h"
+#include "platform/files/log_lock.h"
+#include "platform/files/runtime_error.h"
 #include "support/keyer_fakes.h"
 #include "support/running_station.h"
 

@@ -9,7 +9,7 @@
 #include "app/startup.h"
 #include "database/band_log.h"
 #include "database/dbase_command.h"
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 #include "support/harness.h"
 #include "support/running_station.h"
 

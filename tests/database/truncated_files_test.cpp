@@ -8,7 +8,7 @@
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
 #include "database/parameter_file.h"
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 #include "support/harness.h"
 
 namespace teskalo::test {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "database/call_loc_database.h"
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 #include "support/harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/key_decoder.h"
-#include "platform/key_reader.h"
+#include "platform/keys/key_decoder.h"
+#include "platform/keys/key_reader.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "app/main_header.h"
 #include "database/parameter_file.h"
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 #include "support/harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -13,7 +13,7 @@
 #include "keyer/keyer_step.h"
 #include "keyer/send_queue.h"
 #include "keyer/ticks.h"
-#include "platform/tick_pacer.h"
+#include "platform/ticks/tick_pacer.h"
 #include "support/harness.h"
 #include "support/keyer_fakes.h"
 

@@ -1,4 +1,4 @@
-#include "platform/net_config.h"
+#include "net/net_config.h"
 
 #include <gtest/gtest.h>
 

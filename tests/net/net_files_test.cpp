@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/net_cache.h"
-#include "platform/net_outbox.h"
+#include "net/net_cache.h"
+#include "net/net_outbox.h"
 #include "support/harness.h"
 
 namespace teskalo {

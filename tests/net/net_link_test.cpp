@@ -1,6 +1,6 @@
 // Two positions of one log linked through a real nats-server on loopback.
 
-#include "platform/net_link.h"
+#include "net/net_link.h"
 
 #include <gtest/gtest.h>
 #include <nats/nats.h>

@@ -1,4 +1,4 @@
-#include "platform/net_wire.h"
+#include "net/net_wire.h"
 
 #include <gtest/gtest.h>
 

@@ -17,6 +17,8 @@ plant() {  # FILE LINE: a copy of the tree with LINE appended to FILE must fail
     grep -q "$1" "$tmp/out" || { echo "refusal does not name $1"; cat "$tmp/out"; exit 1; }
 }
 plant src/model/locator.cpp '#include "app/entry_loop.h"'
-plant src/platform/clock.cpp '#include "model/context.h"'
+plant src/platform/ticks/clock.cpp '#include "model/context.h"'
+plant src/platform/keyport/speaker.cpp '#include "platform/term/console.h"'
+plant src/net/net_wire.cpp '#include "model/context.h"'
 plant src/keyer/key_line.cpp '#include "nowhere/thing.h"'
 echo "check_layers: ok"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_ops.h"
+#include "platform/files/file_ops.h"
 
 namespace teskalo::test {
 

@@ -6,7 +6,7 @@
 
 #include "model/band_table.h"
 #include "model/context.h"
-#include "platform/net_wire.h"
+#include "net/net_wire.h"
 
 namespace teskalo::test {
 

@@ -6,7 +6,7 @@
 
 #include "app/entry_loop.h"
 #include "app/startup.h"
-#include "platform/runtime_error.h"
+#include "platform/files/runtime_error.h"
 #include "support/harness.h"
 
 namespace teskalo::test {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/screen_array.h"
+#include "platform/term/screen_array.h"
 
 namespace teskalo::test {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/keyboard.h"
+#include "platform/keys/keyboard.h"
 
 namespace teskalo::test {
 

@@ -1,0 +1,148 @@
+#pragma once
+// The link between this position and the others that share its log.
+//
+// A thread of its own connects to the server, sends this position's contacts
+// from the outbox, hears the others' contacts and talk lines, and keeps the
+// cache file. The main loop only appends to the outbox and takes what arrived
+// with Poll(), which never waits: nothing the network does can hold up the
+// keys or the keyer (the tick thread never touches the link).
+//
+// Files beside the log: LOGNAME.OUT (the outbox), LOGNAME.NET (the cache).
+//
+// What each failure gives:
+//   server unreachable, or lost      State().Up false with the reason; contacts
+//                                    wait in the outbox; retried every 0.25..4 s
+//   server back                      the outbox goes out; the watch resumes
+//                                    and brings what the others did meanwhile
+//   server back with an empty store  the bucket is created again
+//   key of another shape, value that does not parse, a second station using
+//   this position's name             skipped, one message each (escaped);
+//                                    never a contact
+//   talk while down                  Talk() returns false
+//   outbox or cache file fails       the RuntimeError comes out of Poll()
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/net_config.h"
+#include "net/net_outbox.h"
+#include "net/net_wire.h"
+#include "platform/files/files.h"
+#include "platform/nats/net_session.h"
+
+namespace teskalo {
+
+struct NetLinkSettings {
+    NetConfig Net;
+    std::string LogName;
+    // The store time of a contact, seconds since 1970 UTC; empty: system time.
+    std::function<int64_t()> NowSeconds;
+};
+
+struct NetState {
+    bool Up = false;
+    std::string LastError;  // the last failure, kept after the link is back
+    size_t Outbox = 0;      // this position's contacts not yet confirmed
+    size_t Others = 0;      // the other positions' contacts known
+    bool operator==(const NetState&) const = default;
+};
+
+// What arrived since the last Poll.
+struct NetUpdate {
+    std::vector<NetContact> Contacts;  // new or revised contacts of other positions
+    std::vector<NetKey> Removed;       // keys deleted from the bucket by hand
+    std::vector<NetTalk> Talk;
+    std::vector<std::string> Messages;  // one per thing skipped, safe to show
+    bool StateChanged = false;
+    bool Empty() const {
+        return Contacts.empty() && Removed.empty() && Talk.empty() && Messages.empty() &&
+               !StateChanged;
+    }
+};
+
+class NetLink : private NetSessionEvents {
+  public:
+    // Loads the cache and the outbox and starts the thread. Throws
+    // RuntimeError when a file cannot be read or the first cache written.
+    NetLink(const Files& disk, NetLinkSettings settings);
+    // Stops the thread (within a few seconds) and writes the cache.
+    ~NetLink() override;
+    NetLink(const NetLink&) = delete;
+    NetLink& operator=(const NetLink&) = delete;
+
+    // The main loop, once the contact is in its band log: puts it in the
+    // outbox (on disk when this returns) for the link to send.
+    // band 1..10, number 1..9999. Throws RuntimeError.
+    void Publish(int band, int number, const NetRecord& record, const NetExtras& extras);
+    // Queues a talk line (cut to kTalkTextMax); false when the link is down.
+    bool Talk(const std::string& text);
+    // Takes what arrived; never waits. Rethrows a file failure of the link thread.
+    NetUpdate Poll();
+
+    // The main loop's view, as of the last Poll.
+    const std::map<std::string, NetContact>& OtherContacts() const { return view_; }
+    std::vector<NetContact> OtherContacts(int band) const;
+    const NetState& State() const { return state_; }
+    const std::string& Position() const { return position_; }
+    uint64_t Id() const { return id_; }
+
+  private:
+    void OnEntry(std::string_view key, std::string_view value, uint64_t sequence,
+                 bool removed) override;
+    void OnTalk(std::string_view payload) override;
+    void OnConnection(bool up) override;
+
+    void Run();
+    bool OpenSession(NetSession& session);
+    bool SendTalk(NetSession& session);
+    bool SendOutbox(NetSession& session);
+    void WaitForWork(bool backoff);
+    void WriteCache(bool onlyWhenDue);
+    void SetLink(bool up, const std::string& error);
+    void Message(std::string text);  // under mu_
+    void ReportOnce(uint64_t sequence, std::string text);
+    void ReportCollision(uint64_t id);
+
+    Files disk_;
+    const std::string position_;
+    const std::string cacheName_;
+    std::function<int64_t()> nowSeconds_;
+    NetSessionSettings sessionSettings_;
+    uint64_t id_ = 0;
+    NetOutbox outbox_;
+
+    // Main loop only.
+    std::map<std::string, NetContact> view_;
+    NetState state_;
+
+    // Shared by the link thread, the libnats callbacks and Poll.
+    std::mutex mu_;
+    std::condition_variable cv_;
+    NetUpdate inbox_;
+    std::map<std::string, std::string> cacheValues_;
+    bool cacheDirty_ = false;
+    std::chrono::steady_clock::time_point lastCacheWrite_{};
+    bool linkUp_ = false;
+    std::string lastError_;
+    bool recheck_ = false;
+    bool stop_ = false;
+    std::deque<std::string> talkOut_;
+    std::set<uint64_t> reportedSequences_;
+    std::set<uint64_t> reportedCollisions_;
+    std::exception_ptr failure_;
+    int retryMs_ = 0;
+
+    std::thread thread_;  // last: it starts once everything above exists
+};
+
+}  // namespace teskalo

@@ -1,0 +1,148 @@
+#include "platform/hamlib/rig_link.h"
+
+#include <hamlib/rig.h>
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "platform/hamlib/hamlib_support.h"
+
+namespace teskalo {
+namespace {
+
+struct ModeMapping {
+    rmode_t Hamlib;
+    int Program;
+};
+
+constexpr std::array<ModeMapping, 8> kModes{{
+    {RIG_MODE_USB, kRigModeSsb},
+    {RIG_MODE_LSB, kRigModeSsb},
+    {RIG_MODE_CW, kRigModeCw},
+    {RIG_MODE_CWR, kRigModeCw},
+    {RIG_MODE_AM, kRigModeAm},
+    {RIG_MODE_AMN, kRigModeAm},
+    {RIG_MODE_FM, kRigModeFm},
+    {RIG_MODE_FMN, kRigModeFm},
+}};
+
+int ProgramMode(rmode_t mode) {
+    for (const ModeMapping& m : kModes)
+        if (m.Hamlib == mode) return m.Program;
+    return kRigModeNone;
+}
+
+// A rig without a mode reading still gives its frequency.
+bool ModeUnsupported(int code) {
+    return code == -RIG_ENAVAIL || code == -RIG_ENIMPL;
+}
+
+void SetConf(RIG* rig, const char* name, const std::string& value) {
+    rig_set_conf(rig, rig_token_lookup(rig, name), value.c_str());
+}
+
+}  // namespace
+
+RigLink::RigLink(HamlibTarget target, HamlibGate& gate, LinkTiming timing)
+    : target_(std::move(target)), timing_(timing), gate_(gate) {}
+
+void RigLink::Start() {
+    thread_.Start([this] { Run(); });
+}
+
+void RigLink::Shutdown() {
+    thread_.Stop();
+}
+
+RigSnapshot RigLink::Snapshot() const {
+    std::lock_guard lock(mutex_);
+    return snapshot_;
+}
+
+std::optional<std::string> RigLink::TakeMessage() {
+    std::lock_guard lock(mutex_);
+    return health_.TakeMessage();
+}
+
+// Open, then read at the poll rate; after any failure close and wait the
+// retry interval before opening again.
+void RigLink::Run() {
+    while (!thread_.Stopping()) {
+        bool ok;
+        {
+            std::lock_guard hamlib(gate_.Mutex);
+            ok = (rig_ || Open()) && Read();
+            if (!ok) Close();
+        }
+        thread_.Wait(ok ? timing_.Poll : timing_.Retry);
+    }
+    std::lock_guard hamlib(gate_.Mutex);
+    Close();
+}
+
+bool RigLink::Open() {
+    RIG* rig = rig_init(target_.Model);
+    if (!rig) {
+        Fail("model " + std::to_string(target_.Model) + " unknown", 0);
+        return false;
+    }
+    if (!target_.Device.empty()) SetConf(rig, "rig_pathname", target_.Device);
+    SetConf(rig, "timeout", std::to_string(timing_.AnswerTimeoutMs));
+    SetConf(rig, "retry", "0");
+    // Every poll must ask the rig, or a turn of the dial shows half a second late.
+    rig_set_cache_timeout_ms(rig, HAMLIB_CACHE_ALL, 0);
+    if (int code = rig_open(rig); code != RIG_OK) {
+        rig_cleanup(rig);
+        Fail(everOpened_ ? "not answering" : "cannot be opened", code);
+        return false;
+    }
+    rig_ = rig;
+    everOpened_ = true;
+    std::lock_guard lock(mutex_);
+    health_.Opened("RIG found again");
+    snapshot_.Connected = true;
+    ++snapshot_.Sequence;
+    return true;
+}
+
+bool RigLink::Read() {
+    freq_t hz = 0;
+    if (int code = rig_get_freq(rig_, RIG_VFO_CURR, &hz); code != RIG_OK) {
+        Fail("not answering", code);
+        return false;
+    }
+    rmode_t mode = RIG_MODE_NONE;
+    pbwidth_t width = 0;
+    int code = rig_get_mode(rig_, RIG_VFO_CURR, &mode, &width);
+    if (code != RIG_OK && !ModeUnsupported(code)) {
+        Fail("not answering", code);
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    snapshot_.FrequencyHz = std::llround(hz);
+    snapshot_.Mode = code == RIG_OK ? ProgramMode(mode) : kRigModeNone;
+    ++snapshot_.Sequence;
+    return true;
+}
+
+void RigLink::Close() {
+    if (!rig_) return;
+    rig_close(rig_);
+    rig_cleanup(rig_);
+    rig_ = nullptr;
+}
+
+void RigLink::Fail(const std::string& what, int code) {
+    std::string text = "RIG " + what;
+    if (code != 0) text += ": " + HamlibErrorText(code);
+    std::lock_guard lock(mutex_);
+    health_.Failed(text);
+    if (!snapshot_.Connected && snapshot_.Failures == health_.Failures()) return;  // a retry
+    snapshot_.Connected = false;
+    snapshot_.Failures = health_.Failures();
+    snapshot_.Error = health_.Error();
+    ++snapshot_.Sequence;
+}
+
+}  // namespace teskalo

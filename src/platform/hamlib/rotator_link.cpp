@@ -1,0 +1,188 @@
+#include "platform/hamlib/rotator_link.h"
+
+#include <hamlib/rotator.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/hamlib/hamlib_support.h"
+
+namespace teskalo {
+namespace {
+
+// A turn is over when the heading is this close to the target ...
+constexpr double kArrivedDegrees = 1.0;
+// ... or has not changed by more than this for kStillSpan (a rotator that
+// stopped short at its end stop, or was stopped by hand).
+constexpr double kStillDegrees = 0.1;
+constexpr std::chrono::milliseconds kStillSpan{2000};
+
+double Normalised(double degrees) {
+    double d = std::fmod(degrees, 360.0);
+    return d < 0 ? d + 360.0 : d;
+}
+
+double Gap(double a, double b) {
+    double d = std::fabs(Normalised(a) - Normalised(b));
+    return std::min(d, 360.0 - d);
+}
+
+void SetConf(ROT* rot, const char* name, const std::string& value) {
+    rot_set_conf(rot, rot_token_lookup(rot, name), value.c_str());
+}
+
+}  // namespace
+
+RotatorLink::RotatorLink(HamlibTarget target, HamlibGate& gate, LinkTiming timing)
+    : target_(std::move(target)), timing_(timing), gate_(gate) {}
+
+void RotatorLink::Start() {
+    thread_.Start([this] { Run(); });
+}
+
+void RotatorLink::Shutdown() {
+    thread_.Stop();
+}
+
+bool RotatorLink::TurnTo(double azimuth, double elevation) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!snapshot_.Connected) return false;
+        request_ = Request::Turn;
+        requestAzimuth_ = Normalised(azimuth);
+        requestElevation_ = elevation;
+    }
+    thread_.Wake();
+    return true;
+}
+
+void RotatorLink::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        request_ = Request::Stop;
+    }
+    thread_.Wake();
+}
+
+RotatorSnapshot RotatorLink::Snapshot() const {
+    std::lock_guard lock(mutex_);
+    return snapshot_;
+}
+
+std::optional<std::string> RotatorLink::TakeMessage() {
+    std::lock_guard lock(mutex_);
+    return health_.TakeMessage();
+}
+
+// Open, then carry out each request and read the heading, often while the
+// antenna turns and seldom while it stands; after any failure close and wait
+// the retry interval before opening again.
+void RotatorLink::Run() {
+    while (!thread_.Stopping()) {
+        bool ok;
+        {
+            std::lock_guard hamlib(gate_.Mutex);
+            ok = (rot_ || Open()) && Carry(TakeRequest()) && Read();
+            if (!ok) Close();
+        }
+        if (!ok)
+            thread_.Wait(timing_.Retry);
+        else
+            thread_.Wait(Snapshot().Moving ? timing_.Poll : timing_.Idle);
+    }
+    std::lock_guard hamlib(gate_.Mutex);
+    Close();
+}
+
+RotatorLink::Order RotatorLink::TakeRequest() {
+    std::lock_guard lock(mutex_);
+    return {std::exchange(request_, Request::None), requestAzimuth_, requestElevation_};
+}
+
+bool RotatorLink::Open() {
+    ROT* rot = rot_init(target_.Model);
+    if (!rot) {
+        Fail("model " + std::to_string(target_.Model) + " unknown", 0);
+        return false;
+    }
+    if (!target_.Device.empty()) SetConf(rot, "rot_pathname", target_.Device);
+    SetConf(rot, "timeout", std::to_string(timing_.AnswerTimeoutMs));
+    SetConf(rot, "retry", "0");
+    if (int code = rot_open(rot); code != RIG_OK) {
+        rot_cleanup(rot);
+        Fail(everOpened_ ? "not answering" : "cannot be opened", code);
+        return false;
+    }
+    rot_ = rot;
+    everOpened_ = true;
+    std::lock_guard lock(mutex_);
+    health_.Opened("ROTATOR found again");
+    snapshot_.Connected = true;
+    snapshot_.Moving = false;
+    request_ = Request::None;  // asked of a rotator that was gone
+    ++snapshot_.Sequence;
+    return true;
+}
+
+// Sends a turn or a stop; nothing to do without a request.
+bool RotatorLink::Carry(const Order& order) {
+    if (order.What == Request::None) return true;
+    bool turn = order.What == Request::Turn;
+    int code = turn ? rot_set_position(rot_, static_cast<azimuth_t>(order.Azimuth),
+                                       static_cast<elevation_t>(order.Elevation))
+                    : rot_stop(rot_);
+    if (code != RIG_OK) {
+        Fail("not answering", code);
+        return false;
+    }
+    stillReadings_ = 0;
+    std::lock_guard lock(mutex_);
+    snapshot_.Moving = turn;
+    if (turn) snapshot_.TargetAzimuth = order.Azimuth;
+    ++snapshot_.Sequence;
+    return true;
+}
+
+bool RotatorLink::Read() {
+    azimuth_t az = 0;
+    elevation_t el = 0;
+    if (int code = rot_get_position(rot_, &az, &el); code != RIG_OK) {
+        Fail("not answering", code);
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    double heading = Normalised(az);
+    if (snapshot_.Moving) {
+        stillReadings_ = Gap(heading, snapshot_.Azimuth) <= kStillDegrees ? stillReadings_ + 1 : 0;
+        bool still = stillReadings_ * timing_.Poll >= kStillSpan;
+        if (Gap(heading, snapshot_.TargetAzimuth) <= kArrivedDegrees || still)
+            snapshot_.Moving = false;
+    }
+    snapshot_.Azimuth = heading;
+    snapshot_.Elevation = el;
+    ++snapshot_.Sequence;
+    return true;
+}
+
+void RotatorLink::Close() {
+    if (!rot_) return;
+    rot_close(rot_);
+    rot_cleanup(rot_);
+    rot_ = nullptr;
+}
+
+void RotatorLink::Fail(const std::string& what, int code) {
+    std::string text = "ROTATOR " + what;
+    if (code != 0) text += ": " + HamlibErrorText(code);
+    std::lock_guard lock(mutex_);
+    health_.Failed(text);
+    if (!snapshot_.Connected && snapshot_.Failures == health_.Failures()) return;  // a retry
+    snapshot_.Connected = false;
+    snapshot_.Moving = false;
+    snapshot_.Failures = health_.Failures();
+    snapshot_.Error = health_.Error();
+    ++snapshot_.Sequence;
+}
+
+}  // namespace teskalo

@@ -1,0 +1,169 @@
+// The rig link against hamlib's dummy rig behind a real rigctld on loopback.
+// The daemon comes from libhamlib-utils, which scripts/setup.sh installs; the
+// tests that need it skip where it is missing.
+
+#include "platform/hamlib/rig_link.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "support/hamlib_peer.h"
+
+namespace teskalo {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+LinkTiming FastRetry() {
+    LinkTiming t;
+    t.Retry = 300ms;
+    t.AnswerTimeoutMs = 300;
+    return t;
+}
+
+// The longest Snapshot() call seen while `done` is polled, up to `limit`. A
+// read takes microseconds; one that waited on the rig would take at least the
+// 300 ms answer timeout, so the 10 ms bound leaves room for a loaded machine.
+struct ReadTimes {
+    Clock::duration Worst{};
+    bool Until(RigLink& link, const std::function<bool(const RigSnapshot&)>& done,
+               std::chrono::milliseconds limit) {
+        return test::WaitUntil(
+            [&] {
+                auto start = Clock::now();
+                RigSnapshot s = link.Snapshot();
+                Worst = std::max(Worst, Clock::now() - start);
+                return done(s);
+            },
+            limit);
+    }
+};
+
+class RigLinkTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!test::OnPath("rigctld") || !test::OnPath("rigctl"))
+            GTEST_SKIP() << "rigctld/rigctl not installed (libhamlib-utils)";
+        peer.Start();
+        link.Start();
+        ASSERT_TRUE(WaitFor([](const RigSnapshot& s) { return s.Connected; }, 5s));
+    }
+
+    bool WaitFor(const std::function<bool(const RigSnapshot&)>& done,
+                 std::chrono::milliseconds limit) {
+        return test::WaitUntil([&] { return done(link.Snapshot()); }, limit);
+    }
+    // The state after a whole reading made once the rig was moved: two more
+    // readings, since the one in progress may have asked before the move.
+    RigSnapshot AfterNextReading() {
+        uint64_t seen = link.Snapshot().Sequence;
+        EXPECT_TRUE(WaitFor([&](const RigSnapshot& s) { return s.Sequence >= seen + 2; }, 2s));
+        return link.Snapshot();
+    }
+
+    test::HamlibPeer peer{"rigctld", "rigctl"};
+    HamlibGate gate;
+    RigLink link{{2, peer.Address()}, gate, FastRetry()};
+};
+
+TEST_F(RigLinkTest, SnapshotFollowsTheRigWithinASecond) {
+    struct Case {
+        const char* Commands;
+        int64_t Hz;
+        int Mode;
+    };
+    for (const Case& c : {Case{"F 432200000 M USB 0", 432200000, kRigModeSsb},
+                          Case{"F 144300000 M CW 0", 144300000, kRigModeCw}}) {
+        SCOPED_TRACE(c.Commands);
+        peer.Client(c.Commands);
+        EXPECT_TRUE(WaitFor(
+            [&](const RigSnapshot& s) { return s.FrequencyHz == c.Hz && s.Mode == c.Mode; }, 1s));
+        EXPECT_TRUE(link.Snapshot().Connected);
+    }
+    EXPECT_EQ(link.Snapshot().Failures, 0u);
+    EXPECT_FALSE(link.TakeMessage());
+}
+
+TEST_F(RigLinkTest, RigModesBecomeTheProgramsModes) {
+    struct Case {
+        const char* Hamlib;
+        int Mode;
+    };
+    for (const Case& c :
+         {Case{"USB", kRigModeSsb}, Case{"LSB", kRigModeSsb}, Case{"CW", kRigModeCw},
+          Case{"CWR", kRigModeCw}, Case{"AM", kRigModeAm}, Case{"FM", kRigModeFm},
+          Case{"FMN", kRigModeFm}, Case{"RTTY", kRigModeNone}, Case{"PKTUSB", kRigModeNone}}) {
+        SCOPED_TRACE(c.Hamlib);
+        peer.Client(std::string("M ") + c.Hamlib + " 0");
+        EXPECT_EQ(AfterNextReading().Mode, c.Mode);
+    }
+}
+
+TEST_F(RigLinkTest, KilledDaemonIsReportedOnceWithoutBlockingAndFoundAgain) {
+    peer.Kill();
+    ReadTimes reads;
+    ASSERT_TRUE(reads.Until(
+        link, [](const RigSnapshot& s) { return !s.Connected; }, 2s));
+    std::optional<std::string> message = link.TakeMessage();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->rfind("RIG not answering: ", 0), 0u) << *message;
+
+    // Retries every 300 ms keep failing: still one failure, nothing new to say.
+    reads.Until(
+        link, [](const RigSnapshot&) { return false; }, 1500ms);
+    RigSnapshot gone = link.Snapshot();
+    EXPECT_FALSE(gone.Connected);
+    EXPECT_EQ(gone.Failures, 1u);
+    EXPECT_EQ(gone.Error, *message);
+    EXPECT_FALSE(link.TakeMessage());
+    EXPECT_LT(reads.Worst, 10ms) << "a snapshot read waited on the rig";
+
+    peer.Start();
+    ASSERT_TRUE(WaitFor([](const RigSnapshot& s) { return s.Connected; }, 3s));
+    EXPECT_EQ(link.TakeMessage(), "RIG found again");
+    peer.Client("F 50150000");
+    EXPECT_TRUE(WaitFor([](const RigSnapshot& s) { return s.FrequencyHz == 50150000; }, 1s));
+}
+
+TEST_F(RigLinkTest, RigThatStopsAnsweringBlocksNeitherReadsNorShutdown) {
+    peer.Pause();
+    ReadTimes reads;
+    EXPECT_TRUE(reads.Until(
+        link, [](const RigSnapshot& s) { return !s.Connected; }, 2s));
+    EXPECT_LT(reads.Worst, 10ms) << "a snapshot read waited on the rig";
+    EXPECT_TRUE(link.TakeMessage());
+
+    // The thread is now retrying against a daemon that never answers.
+    auto start = Clock::now();
+    link.Shutdown();
+    EXPECT_LT(Clock::now() - start, 1500ms);
+    peer.Resume();
+}
+
+TEST(RigLinkOpen, RigThatCannotBeOpenedIsReportedOnce) {
+    struct Case {
+        int Model;
+        std::string Device;
+        const char* Message;
+    };
+    test::HamlibPeer nobody("rigctld", "rigctl");  // a free port, never started
+    for (const Case& c : {Case{2, nobody.Address(), "RIG cannot be opened: IO error"},
+                          Case{999999, "", "RIG model 999999 unknown"}}) {
+        SCOPED_TRACE(c.Message);
+        HamlibGate gate;
+        RigLink link({c.Model, c.Device}, gate, FastRetry());
+        link.Start();
+        EXPECT_TRUE(test::WaitUntil([&] { return link.Snapshot().Failures == 1; }, 2s));
+        EXPECT_EQ(link.TakeMessage(), c.Message);
+        test::WaitUntil([] { return false; }, 700ms);  // two retries
+        EXPECT_EQ(link.Snapshot().Failures, 1u);
+        EXPECT_FALSE(link.Snapshot().Connected);
+        EXPECT_FALSE(link.TakeMessage());
+    }
+}
+
+}  // namespace
+}  // namespace teskalo

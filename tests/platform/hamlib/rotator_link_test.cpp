@@ -1,0 +1,115 @@
+// The rotator link against hamlib's dummy rotator behind a real rotctld on
+// loopback (libhamlib-utils, installed by scripts/setup.sh; skipped where it
+// is missing). The dummy turns about 6 degrees a second from 0.
+
+#include "platform/hamlib/rotator_link.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/hamlib/rig_link.h"
+#include "support/hamlib_peer.h"
+
+namespace teskalo {
+namespace {
+
+using namespace std::chrono_literals;
+
+class RotatorLinkTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!test::OnPath("rotctld") || !test::OnPath("rotctl"))
+            GTEST_SKIP() << "rotctld/rotctl not installed (libhamlib-utils)";
+        peer.Start();
+        link.Start();
+        ASSERT_TRUE(WaitFor([](const RotatorSnapshot& s) { return s.Connected; }, 5s));
+    }
+
+    bool WaitFor(const std::function<bool(const RotatorSnapshot&)>& done,
+                 std::chrono::milliseconds limit) {
+        return test::WaitUntil([&] { return done(link.Snapshot()); }, limit);
+    }
+    // The azimuth the daemon itself reports.
+    double PeerAzimuth() { return std::strtod(peer.Client("p").c_str(), nullptr); }
+
+    static LinkTiming FastRetry() {
+        LinkTiming t;
+        t.Retry = 300ms;
+        t.AnswerTimeoutMs = 300;
+        return t;
+    }
+
+    test::HamlibPeer peer{"rotctld", "rotctl"};
+    HamlibGate gate;
+    RotatorLink link{{2, peer.Address()}, gate, FastRetry()};
+};
+
+TEST_F(RotatorLinkTest, TurnsToTheAzimuthAndStandsThere) {
+    ASSERT_TRUE(link.TurnTo(12.0));
+    EXPECT_TRUE(WaitFor([](const RotatorSnapshot& s) { return s.Moving; }, 1s));
+    ASSERT_TRUE(WaitFor([](const RotatorSnapshot& s) { return !s.Moving; }, 6s));
+    RotatorSnapshot s = link.Snapshot();
+    EXPECT_NEAR(s.Azimuth, 12.0, 1.0);
+    EXPECT_DOUBLE_EQ(s.TargetAzimuth, 12.0);
+    EXPECT_NEAR(PeerAzimuth(), 12.0, 1.0);
+}
+
+TEST_F(RotatorLinkTest, StopHaltsATurn) {
+    ASSERT_TRUE(link.TurnTo(90.0));
+    ASSERT_TRUE(WaitFor([](const RotatorSnapshot& s) { return s.Moving && s.Azimuth > 3.0; }, 3s));
+    link.Stop();
+    ASSERT_TRUE(WaitFor([](const RotatorSnapshot& s) { return !s.Moving; }, 1s));
+    double stopped = PeerAzimuth();
+    std::this_thread::sleep_for(500ms);  // the dummy would have turned 3 more degrees
+    EXPECT_NEAR(PeerAzimuth(), stopped, 0.05);
+    EXPECT_LT(stopped, 30.0);
+    EXPECT_NEAR(link.Snapshot().Azimuth, stopped, 1.0);
+}
+
+TEST_F(RotatorLinkTest, KilledDaemonIsReportedOnceAndFoundAgain) {
+    peer.Kill();
+    ASSERT_TRUE(WaitFor([](const RotatorSnapshot& s) { return !s.Connected; }, 3s));
+    std::optional<std::string> message = link.TakeMessage();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->rfind("ROTATOR not answering: ", 0), 0u) << *message;
+    EXPECT_FALSE(link.TurnTo(45.0));
+    EXPECT_FALSE(link.TakeMessage());
+    EXPECT_EQ(link.Snapshot().Failures, 1u);
+
+    peer.Start();
+    ASSERT_TRUE(WaitFor([](const RotatorSnapshot& s) { return s.Connected; }, 3s));
+    EXPECT_EQ(link.TakeMessage(), "ROTATOR found again");
+    EXPECT_TRUE(link.TurnTo(3.0));
+    EXPECT_TRUE(WaitFor(
+        [](const RotatorSnapshot& s) { return !s.Moving && std::abs(s.Azimuth - 3.0) <= 1.0; },
+        3s));
+}
+
+// The two links take turns at hamlib: a rig that stops answering holds the
+// gate for its timeouts, yet the rotator still turns and nothing deadlocks.
+TEST_F(RotatorLinkTest, TurnsWhileTheRigOnTheSameGateStopsAnswering) {
+    if (!test::OnPath("rigctld") || !test::OnPath("rigctl"))
+        GTEST_SKIP() << "rigctld/rigctl not installed (libhamlib-utils)";
+    test::HamlibPeer rigPeer("rigctld", "rigctl");
+    rigPeer.Start();
+    RigLink rig({2, rigPeer.Address()}, gate, FastRetry());
+    rig.Start();
+    ASSERT_TRUE(test::WaitUntil([&] { return rig.Snapshot().Connected; }, 5s));
+
+    rigPeer.Pause();
+    ASSERT_TRUE(link.TurnTo(10.0));
+    EXPECT_TRUE(test::WaitUntil([&] { return !rig.Snapshot().Connected; }, 2s));
+    EXPECT_TRUE(WaitFor(
+        [](const RotatorSnapshot& s) { return !s.Moving && std::abs(s.Azimuth - 10.0) <= 1.0; },
+        6s));
+    rig.Shutdown();
+    link.Shutdown();
+    rigPeer.Resume();
+}
+
+}  // namespace
+}  // namespace teskalo
