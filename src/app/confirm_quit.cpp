@@ -48,9 +48,9 @@ bool AnsweredYes(Context& ctx, const std::string& question) {
     ctx.Con.GotoXY(2, 1);
     ctx.Con.Write(question);
     ctx.Con.GotoXY(static_cast<int>(question.size()) - 3, 1);
-    const int k = ctx.Keys.ReadWholeKey();  // an extended key answers "no" as a whole
+    const PcKey k = ctx.Keys.Read();  // an extended key answers "no"
     ctx.Popups.ClosePopup(ctx.Con);
-    return k == 'Y' || k == 'y' || k == 13;
+    return k == Char('Y') || k == Char('y') || k == Char(key::kEnter);
 }
 
 [[noreturn]] void LeaveProgram(Context& ctx, ProgramExit exit) {

@@ -40,11 +40,12 @@ std::string Serial(const Context& ctx) {
 }
 
 // Esc first stops what is going out; only on an idle keyer does it leave.
+// The keyboard may have stopped the sending already when it read the Esc.
 bool EscapeLeaves(Context& ctx) {
-    bool pending = false;
+    bool pending = ctx.Keys.LastKeyStoppedSending();
     {
         TickGuard guard(ctx.TickMutex);
-        pending = !ctx.Keyer.CwSendQueue.Empty();
+        pending = pending || !ctx.Keyer.CwSendQueue.Empty();
     }
     if (pending) AbortSending(ctx);
     return !pending;
@@ -100,9 +101,8 @@ void CwKeyboardMode(Context& ctx) {
     StatusBox(ctx, 32, 20, "CW = KEYBOARD", kKeyboardBoxColour);
     bool leave = false;
     while (!leave) {
-        const int c = ctx.Keys.ReadKey();
-        leave = c == 0 ? OnExtendedKey(ctx, static_cast<uint8_t>(ctx.Keys.ReadKey()))
-                       : OnCharacterKey(ctx, c);
+        const PcKey k = ctx.Keys.Read();
+        leave = k.Extended ? OnExtendedKey(ctx, k.Code) : OnCharacterKey(ctx, k.Code);
     }
     ctx.Con.TextColor(colour::kWhite);
     ctx.Popups.ClosePopup(ctx.Con);

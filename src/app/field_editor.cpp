@@ -539,24 +539,24 @@ bool EditEnds(FieldEdit& e) {
 // While the editor waits for a key, the rig, the rotator and the other
 // positions are watched: news arrives as the key code kOutsideNews. Without
 // them the wait is for keys only.
-int ReadEditorKey(Context& ctx) {
-    if (!StationLinksSet(ctx) && !NetLinkSet(ctx)) return ctx.Keys.ReadKey();
+PcKey ReadEditorKey(Context& ctx) {
+    if (!StationLinksSet(ctx) && !NetLinkSet(ctx)) return ctx.Keys.Read();
     IdleHookScope watch(ctx.Keys, [&ctx] {
         const bool station = StationLinksHaveNews(ctx);
         return PollNetLink(ctx) || station;  // both are asked each time
     });
-    return ctx.Keys.ReadKey();
+    return ctx.Keys.Read();
 }
 
 uint8_t RunEditor(FieldEdit e) {
     StartEdit(e);
     do {
         e.Ctx.Con.GotoXY(e.Column + e.Cursor - 1, e.Row);
-        const int c = ReadEditorKey(e.Ctx);
-        if (c == 0)
-            OnExtended(e, static_cast<uint8_t>(e.Ctx.Keys.ReadKey()));
+        const PcKey k = ReadEditorKey(e.Ctx);
+        if (k.Extended)
+            OnExtended(e, k.Code);
         else
-            OnCharacter(e, UpperLetter(c));
+            OnCharacter(e, UpperLetter(k.Code));
         AfterKey(e);
     } while (!EditEnds(e));
     return e.Code;

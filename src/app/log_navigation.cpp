@@ -69,7 +69,7 @@ void Scroll(Context& ctx, bool (*step)(Context&)) {
     while (step(ctx)) {
         ctx.DelayMs(kScrollStepMs);
         if (ctx.Keys.KeyPressed()) {
-            ctx.Keys.ReadWholeKey();
+            ctx.Keys.Read();
             break;
         }
     }

@@ -106,12 +106,10 @@ void NetPopup(Context& ctx) {
     int top = 0;
     for (;;) {
         DrawPage(con, lines, top);
-        const int c = ctx.Keys.ReadKey();
-        if (c == key::kEsc || c == key::kEnter) break;
-        if (c != 0) continue;
-        const int scan = ctx.Keys.ReadKey();
-        if (scan == key::kUp && top > 0) --top;
-        if (scan == key::kDown && top < lastTop) ++top;
+        const PcKey k = ctx.Keys.Read();
+        if (k == Char(key::kEsc) || k == Char(key::kEnter)) break;
+        if (k == Ext(key::kUp) && top > 0) --top;
+        if (k == Ext(key::kDown) && top < lastTop) ++top;
     }
     ctx.Popups.ClosePopup(con);
     con.TextBackground(colour::kGreen);

@@ -14,6 +14,7 @@
 #include "database/parameter_file.h"
 #include "database/settings_file.h"
 #include "keyer/key_port.h"
+#include "keyer/send_queue.h"
 #include "keyer/ticks.h"
 #include "model/text_services.h"
 #include "platform/files/runtime_error.h"
@@ -96,6 +97,9 @@ std::string CleanLogName(const std::string& line) {
 
 void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     Logbook& log = ctx.Log;
+    // Esc and Ctrl-G stop the CW on every screen: the keyboard hands each
+    // stop key to the keyer before the screen that reads it.
+    ctx.Keys.SetStopKeyHook([&ctx] { return StopKeyPressed(ctx); });
     ctx.Con.Window(1, 1, kScreenColumns, kScreenRows);
     ctx.Con.ClrScr();
     AllocateLogbook(ctx);

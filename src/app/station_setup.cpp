@@ -73,8 +73,8 @@ class MenuBar {
 
 // A key as the menu reads it: the character code, or 256 x the scan code.
 int ReadMenuKey(Keyboard& keys) {
-    const int k = keys.ReadKey();
-    return k == 0 ? 256 * keys.ReadKey() : k;
+    const PcKey k = keys.Read();
+    return k.Extended ? 256 * k.Code : k.Code;
 }
 
 // The position of the key in the list (compared in capitals), or -1.

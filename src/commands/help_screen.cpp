@@ -107,12 +107,10 @@ void HelpScreen(Context& ctx) {
     int top = 0;  // help lines above the page
     for (;;) {
         DrawHelpPage(ctx.Con, top);
-        int c = ctx.Keys.ReadKey();
-        if (c == key::kEsc) break;
-        if (c != 0) continue;
-        c = ctx.Keys.ReadKey();
-        if (c == key::kUp && top > 0) --top;
-        if (c == key::kDown && top + kHelpPageLines < kHelpLines) ++top;
+        const PcKey k = ctx.Keys.Read();
+        if (k == Char(key::kEsc)) break;
+        if (k == Ext(key::kUp) && top > 0) --top;
+        if (k == Ext(key::kDown) && top + kHelpPageLines < kHelpLines) ++top;
     }
     ctx.Popups.ClosePopup(ctx.Con);
 }

@@ -23,9 +23,9 @@ void ShowField(Context& ctx, int x, int y, int cells, const std::string& text, b
 }
 
 // An extended key is thrown away with everything typed after it.
-int ReadInputKey(Context& ctx) {
-    const int k = ctx.Keys.ReadKey();
-    if (k == 0) ctx.Keys.FlushKeys();
+PcKey ReadInputKey(Context& ctx) {
+    const PcKey k = ctx.Keys.Read();
+    if (k.Extended) ctx.Keys.FlushKeys();
     return k;
 }
 
@@ -36,18 +36,18 @@ std::string LineInput(Context& ctx, int x, int y, int maxLength, const std::stri
     const size_t keep = static_cast<size_t>(maxLength);
     std::string text = initial;
     ShowField(ctx, x, y, cells, text, true);
-    int k = ReadInputKey(ctx);
-    if (k != 0 && k != key::kBackspace && k != key::kEnter && k != key::kEsc)
-        text = std::string(1, static_cast<char>(k));
-    while (k != key::kEnter) {
-        if (k == key::kEsc) {
+    PcKey k = ReadInputKey(ctx);
+    if (!k.Extended && k != Char(key::kBackspace) && k != Char(key::kEnter) && k != Char(key::kEsc))
+        text = std::string(1, static_cast<char>(k.Code));
+    while (k != Char(key::kEnter)) {
+        if (k == Char(key::kEsc)) {
             text.clear();
             break;
         }
         ShowField(ctx, x, y, cells, text, true);
         k = ReadInputKey(ctx);
-        if (k == key::kBackspace && !text.empty()) text.pop_back();
-        if (k >= ' ') text.push_back(static_cast<char>(k));
+        if (k == Char(key::kBackspace) && !text.empty()) text.pop_back();
+        if (!k.Extended && k.Code >= ' ') text.push_back(static_cast<char>(k.Code));
         if (text.size() > keep) text.erase(0, 1);  // scrolls: the last characters stay
     }
     ShowField(ctx, x, y, cells, text, false);

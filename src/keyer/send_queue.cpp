@@ -49,6 +49,15 @@ void StopSending(Context& ctx) {
     EndTransmission(ctx, "");
 }
 
+bool StopKeyPressed(Context& ctx) {
+    TickGuard guard(ctx.TickMutex);
+    const KeyerState& k = ctx.Keyer;
+    if (k.CwSendQueue.Empty() && !(k.CqLoopEnabled && !k.CqLoopPaused)) return false;
+    ReleaseForAbort(ctx);
+    EndTransmission(ctx, " ");
+    return true;
+}
+
 bool QueueIdleOrCqCall(Context& ctx) {
     TickGuard guard(ctx.TickMutex);
     const auto& q = ctx.Keyer.CwSendQueue;

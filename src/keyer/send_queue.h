@@ -16,6 +16,10 @@ void ReplaceQueue(Context& ctx, std::string_view text);
 void AbortSending(Context& ctx);
 // End the transmission at once; the queue is left empty.
 void StopSending(Context& ctx);
+// The stop key (Esc, Ctrl-G), read on any screen: when anything is going out
+// or the CQ loop is running, AbortSending, and true; an idle keyer is left
+// as it is (a screen's own Esc may then close the screen alone).
+bool StopKeyPressed(Context& ctx);
 // True when the queue is empty or ends with the CQ loop's end mark.
 bool QueueIdleOrCqCall(Context& ctx);
 

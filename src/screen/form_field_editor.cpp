@@ -111,11 +111,11 @@ uint8_t FormFieldEditor(Context& ctx, int column, int line, int width, std::stri
     ShowText(f, f.Text.empty() ? width : 0);
     while (f.Code == exitcode::kNone) {
         ctx.Con.GotoXY(f.Column + f.Cursor - 1, f.Line);
-        int c = ctx.Keys.ReadKey();
-        if (c == 0)
-            OnExtended(f, ctx.Keys.ReadKey());
+        const PcKey k = ctx.Keys.Read();
+        if (k.Extended)
+            OnExtended(f, k.Code);
         else
-            OnCharacter(f, UpperLetter(c));
+            OnCharacter(f, UpperLetter(k.Code));
     }
     return f.Code;
 }

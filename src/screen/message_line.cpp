@@ -36,7 +36,7 @@ int MessageBox(Context& ctx, const std::string& text, const std::string& title) 
     ctx.Con.ClrScr();
     ctx.Con.Write(text);
     ctx.Con.GotoXY(length, 1);
-    const int key = ctx.Keys.ReadKey();
+    const int key = ctx.Keys.ReadWholeKey();
     ctx.Popups.ClosePopup(ctx.Con);
     return key;
 }

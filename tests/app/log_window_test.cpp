@@ -292,7 +292,7 @@ TEST_F(LogWindowTest, ScrollToEndGoesAtAVisiblePaceAndAKeyOnlyStopsIt) {
     // Each line stood 40 ms on screen before the next.
     EXPECT_EQ(h.Delays, std::vector<uint32_t>(21, 40));
     // The key that stopped it is used up; the one typed after it is kept.
-    EXPECT_EQ(h.Keys.ReadKey(), 'B');
+    EXPECT_EQ(h.Keys.Read(), Char('B'));
     EXPECT_EQ(h.Con.GetCursorShape(), CursorShape::Underline);
 }
 
@@ -302,8 +302,7 @@ TEST_F(LogWindowTest, ScrollToStartStopsAtAnExtendedKeyAndSwallowsBothBytes) {
     ScrollToStart(h.Ctx);  // from 201 on line 7
     ExpectAt(191, 1);
     EXPECT_EQ(Numbers(), Range(191, 198));
-    EXPECT_EQ(h.Keys.ReadKey(), 0);
-    EXPECT_EQ(h.Keys.ReadKey(), key::kUp);
+    EXPECT_EQ(h.Keys.Read(), Ext(key::kUp));
 }
 
 TEST_F(LogWindowTest, ScrollsRunToEitherEndWithoutAKey) {

@@ -107,12 +107,11 @@ TEST_F(KeyerStepTest, AccelerationAppliesBetweenPlusAndMinus) {
 // timing changes in the tick must not discard those keys.
 TEST_F(KeyerStepTest, TimingChangesInTheTickKeepTheTypeAhead) {
     H.Keys.Ext(key::kF1).Type("Z");
-    ASSERT_EQ(H.Keys.ReadKey(), 0);
     K().CwSendQueue = "+E-";
     for (int i = 0; i < 40; ++i) KeyerStep(Ctx());
     EXPECT_EQ(K().Timing.DotTicks, 9);  // back to speed 32 after the "-"
-    EXPECT_EQ(H.Keys.ReadKey(), key::kF1);
-    EXPECT_EQ(H.Keys.ReadKey(), 'Z');
+    EXPECT_EQ(H.Keys.Read(), Ext(key::kF1));
+    EXPECT_EQ(H.Keys.Read(), Char('Z'));
 }
 
 TEST_F(KeyerStepTest, AbortAfterPlusKeepsTheAcceleratedTiming) {

@@ -56,7 +56,7 @@ TEST(MessageBox, FramesTheTextAroundColumn32AndReturnsTheKey) {
     EXPECT_EQ(k.Row(22), row22);
     EXPECT_EQ(k.Ctx.Popups.Depth(), 0u);
     EXPECT_EQ(MessageBox(k.Ctx, "ABCDE", "T"), 0);
-    EXPECT_EQ(k.Ctx.Keys.ReadKey(), key::kF1);  // the scan code stays waiting
+    EXPECT_FALSE(k.Ctx.Keys.KeyPressed());  // the extended key is used up whole
 }
 
 TEST(MessageBox, OddLengthRoundsHalfTheLengthUp) {

@@ -88,7 +88,7 @@ TEST_F(ScreenSaverTest, RestoresScreenExactlyAndLeavesKeyWaiting) {
     EXPECT_EQ(h.Con.TextAttr(), 0x2F);
     EXPECT_EQ(h.Con.GetCursorShape(), CursorShape::Block);
     ASSERT_TRUE(h.Keys.KeyPressed());
-    EXPECT_EQ(h.Keys.ReadKey(), 'q');
+    EXPECT_EQ(h.Keys.Read(), Char('q'));
 }
 
 TEST_F(ScreenSaverTest, KeyAlreadyWaitingStillShowsOneFrame) {
@@ -97,8 +97,7 @@ TEST_F(ScreenSaverTest, KeyAlreadyWaitingStillShowsOneFrame) {
     ScreenSaver(h.Ctx, kBanner);
     EXPECT_EQ(frames.size(), 1u);
     EXPECT_EQ(Snapshot(h.Screen), before);
-    EXPECT_EQ(h.Keys.ReadKey(), 0);
-    EXPECT_EQ(h.Keys.ReadKey(), key::kF1);
+    EXPECT_EQ(h.Keys.Read(), Ext(key::kF1));
 }
 
 TEST_F(ScreenSaverTest, LineFallsRowByRowThenMovesToNewPlace) {

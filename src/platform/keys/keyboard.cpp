@@ -2,32 +2,25 @@
 
 namespace teskalo {
 
-int Keyboard::ReadKey() {
-    if (pendingScan_) {
-        int scan = *pendingScan_;
-        pendingScan_.reset();
-        return scan;
-    }
-    PcKey k = WaitKey();
-    if (k.Extended) {
-        pendingScan_ = k.Code;
-        return 0;
-    }
-    return k.Code;
-}
-
-int Keyboard::ReadWholeKey() {
-    const int k = ReadKey();
-    if (k == 0) ReadKey();
+PcKey Keyboard::Read() {
+    const PcKey k = WaitKey();
+    lastStopped_ = false;
+    // Before any screen sees the key, so that no screen can forget it.
+    if (k == Char(key::kEsc) && stopKeyHook_) lastStopped_ = stopKeyHook_();
     return k;
 }
 
+int Keyboard::ReadWholeKey() {
+    return TwoByteForm(Read())[0];
+}
+
 bool Keyboard::KeyPressed() {
-    return pendingScan_.has_value() || Poll();
+    return Poll();
 }
 
 void Keyboard::FlushKeys() {
-    while (KeyPressed()) ReadKey();
+    // Through Read: a stop key typed ahead still stops the sending.
+    while (KeyPressed()) Read();
 }
 
 }  // namespace teskalo

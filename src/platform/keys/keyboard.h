@@ -1,11 +1,12 @@
 #pragma once
-// The keyboard as the program reads it: one byte at a time, an ordinary key as
-// its character code, an extended key as 0 followed by its PC scan code on the
-// next read. The real keyboard decodes terminal sequences; tests script keys.
+// The keyboard as the program reads it: one whole key at a time, a character
+// code or an extended key's PC scan code. The real keyboard decodes terminal
+// sequences; tests script keys. Every screen reads its keys here, so the stop
+// key (Esc, and Ctrl-G, which arrives as Esc) is seen here before any screen.
 
+#include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <utility>
 
 #include "platform/keys/key_codes.h"
@@ -26,19 +27,36 @@ inline constexpr PcKey Ext(uint8_t scan) {
     return PcKey{true, scan};
 }
 
+// The PC keyboard's two-byte form of a key, as the key tables give it: the
+// character code and 0, or 0 and the scan code of an extended key. The one
+// place a key is flattened; everything else reads PcKey.
+inline constexpr std::array<uint8_t, 2> TwoByteForm(PcKey k) {
+    return k.Extended ? std::array<uint8_t, 2>{0, k.Code} : std::array<uint8_t, 2>{k.Code, 0};
+}
+
 class Keyboard {
   public:
     virtual ~Keyboard() = default;
 
-    // Waits for a key; returns its character code, or 0 and then the scan code.
-    int ReadKey();
-    // Waits for one key and uses it up whole: the character, or 0 for an
-    // extended key, whose scan code is read and dropped.
+    // Waits for a key and returns it. A stop key goes to the stop-key hook
+    // first, whichever screen reads it.
+    PcKey Read();
+    // Read, as the first byte of the two-byte form: the character, or 0 for
+    // an extended key (its scan code is used up with it).
     int ReadWholeKey();
-    // True when a key (or the second byte of an extended key) is waiting.
+    // True when a key is waiting.
     bool KeyPressed();
-    // Discards every waiting key, both bytes of an extended key alike.
+    // Discards every waiting key (a stop key among them still stops).
     void FlushKeys();
+
+    // What the stop key does wherever it is read: end the sending. The hook
+    // returns true when something was being sent (or the CQ loop was running)
+    // and it stopped that. None: the stop key is an ordinary key.
+    void SetStopKeyHook(std::function<bool()> hook) { stopKeyHook_ = std::move(hook); }
+    // True when the last key read was a stop key that stopped the sending: a
+    // screen that leaves on Esc only when nothing goes out (keyboard sending)
+    // asks this, as the sending has already ended when it sees the key.
+    bool LastKeyStoppedSending() const { return lastStopped_; }
 
     // What a key wait does while no key comes: the hook is called each time
     // the wait wakes without a key (at least every 100 ms), and when it
@@ -56,8 +74,9 @@ class Keyboard {
     bool HasIdleHook() const { return static_cast<bool>(idleHook_); }
 
   private:
-    std::optional<uint8_t> pendingScan_;
     std::function<bool()> idleHook_;
+    std::function<bool()> stopKeyHook_;
+    bool lastStopped_ = false;
 };
 
 // The idle hook for one scope: set on construction, removed on the way out,

@@ -84,13 +84,21 @@ void Console::WriteNumber(long value, int width) {
 }
 
 std::string Console::ReadLine(Keyboard& keyboard, int maxLength) {
+    return *ReadTypedLine(keyboard, maxLength, false);
+}
+
+std::optional<std::string> Console::ReadLineOrEsc(Keyboard& keyboard, int maxLength) {
+    return ReadTypedLine(keyboard, maxLength, true);
+}
+
+std::optional<std::string> Console::ReadTypedLine(Keyboard& keyboard, int maxLength,
+                                                  bool escGivesUp) {
     std::string line;
     for (;;) {
-        int k = keyboard.ReadKey();
-        if (k == 0) {
-            keyboard.ReadKey();  // extended keys do nothing here
-            continue;
-        }
+        const PcKey key = keyboard.Read();
+        if (key.Extended) continue;  // extended keys do nothing here
+        const int k = key.Code;
+        if (k == key::kEsc && escGivesUp) return std::nullopt;
         if (k == key::kEnter) {
             NewLine();  // as a typed line ends on the terminal
             break;

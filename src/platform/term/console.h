@@ -6,6 +6,7 @@
 // name says "screen".
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,8 @@ class Console {
 
     // Reads a line with echo; Backspace deletes; Enter ends. At most maxLength characters.
     std::string ReadLine(Keyboard& keyboard, int maxLength = 255);
+    // As ReadLine, but Esc gives the line up: nothing is returned.
+    std::optional<std::string> ReadLineOrEsc(Keyboard& keyboard, int maxLength = 255);
 
     void SetCursorShape(CursorShape shape) { cursorShape_ = shape; }
     CursorShape GetCursorShape() const { return cursorShape_; }
@@ -74,6 +77,8 @@ class Console {
     void ScrollUp();
 
   private:
+    std::optional<std::string> ReadTypedLine(Keyboard& keyboard, int maxLength, bool escGivesUp);
+
     ScreenArray& screen_;
     WindowRect window_;
     int x_ = 1, y_ = 1;

@@ -78,7 +78,7 @@ ChildRun RunOnPty(const std::function<int(Terminal&, TerminalKeyboard&, ScreenAr
 // The wait hook counts its calls; the key wait is left by throwing from it.
 int WaitUntilDone(TerminalKeyboard& keyboard) {
     try {
-        keyboard.ReadKey();
+        keyboard.Read();
     } catch (const Done&) {
         return 0;
     }
