@@ -1,6 +1,7 @@
 #include "database/call_loc_database.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "model/text_edit.h"
 #include "platform/term/pc_colour.h"
@@ -111,13 +112,15 @@ bool ListMatches(Context& ctx, const std::string& text, int& count) {
     return true;
 }
 
-std::string AskSearchText(Context& ctx) {
+// The text to search for; nothing when Esc gave the search up.
+std::optional<std::string> AskSearchText(Context& ctx) {
     ctx.Con.TextBackground(colour::kBlue);
     ctx.Popups.OpenPopup(ctx.Con, 50, 2, 75, 4, " SEARCH DBASE ", 11, 12);
     ctx.Con.ClrScr();
     ctx.Con.GotoXY(3, 1);
-    std::string text = UpperText(ctx.Con.ReadLine(ctx.Keys, 14));
+    std::optional<std::string> text = ctx.Con.ReadLineOrEsc(ctx.Keys, 14);
     ctx.Popups.ClosePopup(ctx.Con);
+    if (text) *text = UpperText(*text);
     return text;
 }
 
@@ -254,7 +257,12 @@ void ClearFoundLocators(Context& ctx) {
 }
 
 void SearchDatabase(Context& ctx) {
-    const std::string text = AskSearchText(ctx);
+    const std::optional<std::string> asked = AskSearchText(ctx);
+    if (!asked) {
+        ctx.Con.TextBackground(colour::kGreen);
+        return;
+    }
+    const std::string& text = *asked;
     ctx.Popups.OpenPopup(ctx.Con, 50, 2, 76, 25, " FOUND in DBASE ", 11, 12);
     SetCursorShape(ctx, CursorShape::Hidden);
     ctx.Con.ClrScr();

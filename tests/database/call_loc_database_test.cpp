@@ -12,6 +12,7 @@
 #include "platform/files/runtime_error.h"
 #include "support/harness.h"
 #include "support/running_station.h"
+#include "support/screen_pattern.h"
 
 namespace teskalo {
 namespace {
@@ -299,6 +300,18 @@ TEST(CallLocDatabase, SearchWithoutMatchSaysSo) {
     // A 19-character entry is cut at the frame, never wrapped onto the next line.
     EXPECT_EQ(d.Row(3, 51, 76), "     1  Q1XYZ   JO59JW012\xBA");
     EXPECT_EQ(d.Row(4, 51, 75), std::string(25, ' '));
+}
+
+TEST(CallLocDatabase, EscGivesTheSearchUp) {
+    Db d;
+    d.Load(kQ1xyzFile + "Q1XYZ   JO59JW\r\n");
+    test::FillPattern(d.Screen);
+    const std::vector<Cell> before = test::Snapshot(d.Screen);
+    d.Keys.Type("Q1").Esc();
+    SearchDatabase(d.Ctx);  // returns at once: nothing is listed, no key awaited
+    EXPECT_EQ(d.Keys.Remaining(), 0u);
+    EXPECT_EQ(d.Ctx.Popups.Depth(), 0u);
+    EXPECT_EQ(test::Snapshot(d.Screen), before);
 }
 
 TEST(DbaseCommand, SwitchesSavesAndLoads) {

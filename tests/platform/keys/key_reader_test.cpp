@@ -187,6 +187,39 @@ TEST(KeyReader, TerminalRepliesAreConsumedWhole) {
     }
 }
 
+// Bytes that are no UTF-8 character: overlong forms (one of them would be Esc
+// and stop the sending), surrogates, values past Unicode, a character cut
+// short. None of them is a key, and the key typed after them still counts.
+TEST(KeyReader, MalformedUtf8IsRefused) {
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+    };
+    const Case cases[] = {
+        {"overlong A", "\xc1\x81"},
+        {"overlong Esc", "\xc0\x9b"},
+        {"three-byte overlong", "\xe0\x81\x81"},
+        {"four-byte overlong", "\xf0\x80\x80\xaf"},
+        {"high surrogate", "\xed\xa0\x80"},
+        {"low surrogate", "\xed\xbf\xbf"},
+        {"past U+10FFFF", "\xf4\x90\x80\x80"},
+        {"two-byte lead alone", "\xc3"},
+        {"three-byte cut after two", "\xe2\x95"},
+        {"four-byte cut after three", "\xf0\x9f\x98"},
+        {"cut short by Enter", "\xe2\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const bool enter = c.Bytes.back() == '\r';
+        const Keys expected = enter ? Keys{"81", "13", "65"} : Keys{"81", "65"};
+        EXPECT_EQ(ReadBytes("Q" + c.Bytes + "A"), expected);
+        // Cut off by time: the rest never came, and the next key is a key.
+        TimedSource late;
+        late.Bytes(0, "Q" + c.Bytes).Bytes(kSequenceByteWaitMs * 4, "A");
+        EXPECT_EQ(ReadAll(late), expected);
+    }
+}
+
 // A reply whose bytes trickle in (a slow link) is still one sequence; a string
 // whose end is lost ends where the bytes stop, so the keys typed later count.
 TEST(KeyReader, SequenceTimingAcrossReads) {
