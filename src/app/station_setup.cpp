@@ -16,8 +16,6 @@ namespace teskalo {
 namespace {
 
 constexpr int kFieldColumn = 26;
-constexpr int kMenuUp = 256 * key::kUp;
-constexpr int kMenuDown = 256 * key::kDown;
 
 // Boxes and bars go straight into the cells, clipped to the window; the cursor
 // stays put, so a box touching the window's last cell does not scroll it.
@@ -71,17 +69,11 @@ class MenuBar {
     std::vector<uint8_t> saved_;
 };
 
-// A key as the menu reads it: the character code, or 256 x the scan code.
-int ReadMenuKey(Keyboard& keys) {
-    const PcKey k = keys.Read();
-    return k.Extended ? 256 * k.Code : k.Code;
-}
-
 // The position of the key in the list (compared in capitals), or -1.
-int KeyListIndex(const std::string& keys, int k) {
-    if (k >= 256) return -1;
+int KeyListIndex(const std::string& keys, PcKey k) {
+    if (k.Extended) return -1;
     for (size_t i = 0; i < keys.size(); ++i)
-        if (UpperLetter(static_cast<uint8_t>(keys[i])) == UpperLetter(k))
+        if (UpperLetter(static_cast<uint8_t>(keys[i])) == UpperLetter(k.Code))
             return static_cast<int>(i);
     return -1;
 }
@@ -204,7 +196,7 @@ bool AcceptedWithEnter(Context& ctx) {
     // Below the fields, so the prompt never covers a typed text.
     ctx.Con.GotoXY(5, 17);
     ctx.Con.Write("       Enter to accept...");
-    return ReadMenuKey(ctx.Keys) == key::kEnter;
+    return ctx.Keys.Read() == Char(key::kEnter);
 }
 
 // A new log starts at the default speed, without acceleration or worked time,
@@ -259,18 +251,18 @@ int PortMenu(Context& ctx, int firstColumn, int firstLine, int lastColumn, int l
     MenuBar bar(ctx.Con, firstColumn, lastColumn - firstColumn, highlightAttr);
     bar.MoveTo(firstLine + selected);
     for (;;) {
-        const int k = ReadMenuKey(ctx.Keys);
-        if (k == key::kEnter) return selected;
-        if (k == key::kEsc) {
+        const PcKey k = ctx.Keys.Read();
+        if (k == Char(key::kEnter)) return selected;
+        if (k == Char(key::kEsc)) {
             if (initial >= 0 && initial < count) bar.MoveTo(firstLine + initial);
             return initial;
         }
         const int listed = KeyListIndex(keys, k);
         if (listed >= 0 && listed < count)
             selected = listed;
-        else if (k == kMenuUp && selected > 0)
+        else if (k == Ext(key::kUp) && selected > 0)
             --selected;
-        else if (k == kMenuDown && selected < count - 1)
+        else if (k == Ext(key::kDown) && selected < count - 1)
             ++selected;
         bar.MoveTo(firstLine + selected);
     }

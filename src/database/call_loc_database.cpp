@@ -105,9 +105,9 @@ bool ListMatches(Context& ctx, const std::string& text, int& count) {
             ctx.Con.NewLine();
             continue;
         }
-        const int k = ctx.Keys.ReadWholeKey();
+        const PcKey k = ctx.Keys.Read();
         ctx.Con.NewLine();
-        if (k == key::kEsc) return false;
+        if (k == Char(key::kEsc)) return false;
     }
     return true;
 }
@@ -269,7 +269,7 @@ void SearchDatabase(Context& ctx) {
     int count = 0;
     const bool completed = ListMatches(ctx, text, count);
     if (count == 0) ctx.Con.Write("  Nothing found...");
-    if (completed) ctx.Keys.ReadWholeKey();
+    if (completed) ctx.Keys.Read();
     ctx.Popups.ClosePopup(ctx.Con);
     RestoreCursorShape(ctx);
     ctx.Con.TextBackground(colour::kGreen);

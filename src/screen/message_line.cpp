@@ -36,7 +36,7 @@ int MessageBox(Context& ctx, const std::string& text, const std::string& title) 
     ctx.Con.ClrScr();
     ctx.Con.Write(text);
     ctx.Con.GotoXY(length, 1);
-    const int key = ctx.Keys.ReadWholeKey();
+    const int key = TwoByteForm(ctx.Keys.Read())[0];  // the answer as the callers compare it
     ctx.Popups.ClosePopup(ctx.Con);
     return key;
 }

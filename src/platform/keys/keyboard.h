@@ -42,7 +42,8 @@ class Keyboard {
     // first, whichever screen reads it.
     PcKey Read();
     // Read, as the first byte of the two-byte form: the character, or 0 for
-    // an extended key (its scan code is used up with it).
+    // an extended key (its scan code is used up with it). Left for the few
+    // dialogs that still compare that byte; new readers take Read.
     int ReadWholeKey();
     // True when a key is waiting.
     bool KeyPressed();
