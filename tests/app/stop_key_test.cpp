@@ -101,6 +101,7 @@ struct Screen {
     // The screen waits by polling: the CW is sent before it opens, and the
     // stop key ends it and reaches the CALL field.
     bool Polls = false;
+    const char* Existing = nullptr;  // a file there before the run
 };
 
 // What is on the air when the screen opens; `Sends` false: the same keys
@@ -118,6 +119,7 @@ struct Outcome {
 
 Outcome RunCase(const Screen& s, Sending sending, PcKey stop) {
     KeyingStation st(s.DbaseOn);
+    if (s.Existing) st.WriteFile(s.Existing, "kept\r\n");
     if (sending.CqLoop) st.Keys.Type("CQCQ").Enter();
     st.Keys.Type(s.Typed);
     if (sending.Sends) st.Keys.Ext(kF1);  // with the loop on, its first call
@@ -158,6 +160,7 @@ TEST(StopKey, EndsTheCwOnEveryScreen) {
         {"PRINTLOG dialog", false, "PRINTLOG", {enter}},
         {"EDI dialog", false, "EDI", {enter}},
         {"CABRILLO dialog", false, "CABRILLO", {enter}},
+        {"overwrite question", false, "ASCII", {enter}, false, "APRIL.LXT"},
         {"message editor", false, "", {Ext(kShiftF1)}},
         {"help", false, "", {Ext(kAltH)}},
         {"quit question", false, "", {Ext(kAltX)}},
