@@ -91,17 +91,19 @@ void NetLink::Publish(int band, int number, const NetRecord& record, const NetEx
     value.StoredAt = nowSeconds_();
     value.Record = record;
     value.Extras = {PrintableRcvd(extras.Rcvd), extras.FreqHz};
-    try {
-        outbox_.Append({FormatNetKey({position_, band, number}), FormatNetValue(value)});
-    } catch (const RuntimeError&) {
-        state_.Outbox = outbox_.Size();  // kept: it counts as waiting
-        throw;
-    }
-    {
-        std::lock_guard lock(mu_);  // so the link thread cannot miss the wake-up
-    }
-    cv_.notify_one();
-    state_.Outbox = outbox_.Size();
+    // Kept when the write fails: it counts as waiting, and the link thread
+    // tries the write again in its rounds.
+    struct Wake {
+        NetLink& link;
+        ~Wake() {
+            {
+                std::lock_guard lock(link.mu_);  // so the link thread cannot miss the wake-up
+            }
+            link.cv_.notify_one();
+            link.state_.Outbox = link.outbox_.Size();
+        }
+    } wake{*this};
+    outbox_.Append({FormatNetKey({position_, band, number}), FormatNetValue(value)});
 }
 
 void NetLink::FlushOutbox() {
