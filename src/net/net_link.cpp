@@ -108,9 +108,7 @@ void NetLink::Publish(int band, int number, const NetRecord& record, const NetEx
 
 void NetLink::FlushOutbox() {
     outbox_.Flush();
-    {
-        std::lock_guard lock(mu_);
-    }
+    { std::lock_guard lock(mu_); }
     cv_.notify_one();
 }
 
@@ -229,7 +227,9 @@ bool NetLink::SendTalk(NetSession& session) {
 }
 
 bool NetLink::SendOutbox(NetSession& session) {
-    if (outbox_.FlushDue() && !FileWrite(outboxFailing_, outbox_.FileName(), [&] { outbox_.Flush(); })) return false;
+    if (outbox_.FlushDue() &&
+        !FileWrite(outboxFailing_, outbox_.FileName(), [&] { outbox_.Flush(); }))
+        return false;
     // While libnats reconnects, the reconnect callback wakes the thread.
     if (!session.Connected()) return true;
     for (;;) {
@@ -244,7 +244,8 @@ bool NetLink::SendOutbox(NetSession& session) {
         }
         // What the server confirmed is dropped even when the file cannot be
         // rewritten; only the file is behind, and the next round writes it.
-        if (!FileWrite(outboxFailing_, outbox_.FileName(), [&] { outbox_.RemoveFront(sent); })) return false;
+        if (!FileWrite(outboxFailing_, outbox_.FileName(), [&] { outbox_.RemoveFront(sent); }))
+            return false;
         if (!error.empty()) {
             SetLink(false, "send: " + error);
             return false;
@@ -280,7 +281,8 @@ void NetLink::WriteCache(bool onlyWhenDue) {
         cacheDirty_ = false;
         lastCacheWrite_ = now;
     }
-    if (!FileWrite(cacheFailing_, cacheName_, [&] { SaveNetCache(disk_, cacheName_, id_, values); })) {
+    if (!FileWrite(cacheFailing_, cacheName_,
+                   [&] { SaveNetCache(disk_, cacheName_, id_, values); })) {
         std::lock_guard lock(mu_);
         cacheDirty_ = true;  // again in a second, with what has come meanwhile
     }

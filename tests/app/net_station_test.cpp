@@ -138,8 +138,7 @@ TEST_F(NetStationTest, AnOutboxThatCannotBeWrittenKeepsTheContactUntilItCan) {
     a.Contact("QA9CCC", "JO70FD");
     a.Keys.Do([&] { EXPECT_FALSE(a.Ctx.Unsaved.Outbox); });
     EXPECT_EQ(a.Run(), -1);
-    EXPECT_NE(a.Row(25).find("Saved: every file is written again"), std::string::npos)
-        << a.Row(25);
+    EXPECT_NE(a.Row(25).find("Saved: every file is written again"), std::string::npos) << a.Row(25);
     ASSERT_TRUE(PollUntil({&a, &b}, [&] { return b.Ctx.Net.Others.size() == 3; }));
     EXPECT_EQ(b.Ctx.Net.Others.at("A.2.1").Record.Call.Str(), "QA9AAA");
     EXPECT_EQ(b.Ctx.Net.Others.at("A.2.2").Record.Call.Str(), "QA9BBB");
