@@ -37,6 +37,7 @@ std::vector<std::string> WriteAllFiles(Context& ctx) {
     write([&] { SaveContactExtras(ctx.Disk, ctx.Log.LogName, ctx.Extras); });
     write([&] { SaveLogSettings(ctx.Disk, ctx.Log.LogName, ctx.Settings); });
     if (ctx.Station.DbaseOn) write([&] { SaveCallDatabase(ctx); });
+    write([&] { FlushNetOutbox(ctx); });  // what it kept back goes out at the next start
     if (failures.empty()) ctx.Unsaved = {};
     return failures;
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/unsaved_writes.h"
 #include "model/band_table.h"
 #include "model/rcvd_number.h"
 #include "platform/term/pc_colour.h"
@@ -99,10 +100,23 @@ void PublishContact(Context& ctx, int n) {
     std::copy(bytes.begin(), bytes.end(), record.begin());
     const ContactKey key = SlotContactKey(ctx, n);
     const int64_t hz = ctx.Extras.FrequencyHz(key);  // 0: not known
-    ctx.Net.Link->Publish(
-        band, n, record,
-        {ctx.Extras.RcvdNumber(key), static_cast<uint64_t>(std::max<int64_t>(hz, 0))});
+    try {
+        ctx.Net.Link->Publish(
+            band, n, record,
+            {ctx.Extras.RcvdNumber(key), static_cast<uint64_t>(std::max<int64_t>(hz, 0))});
+    } catch (const RuntimeError& e) {
+        // In the band log already: it waits for the outbox as a contact waits for its file.
+        ReportFileFailure(ctx, e);
+        ctx.Unsaved.Outbox = true;
+    }
     ctx.Net.HeaderDue = true;  // the count of contacts to send
+    DrawWhatIsDue(ctx);
+}
+
+void FlushNetOutbox(Context& ctx) {
+    if (!ctx.Net.Link) return;
+    ctx.Net.Link->FlushOutbox();
+    ctx.Net.HeaderDue = true;
     DrawWhatIsDue(ctx);
 }
 

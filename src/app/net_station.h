@@ -24,12 +24,17 @@ bool NetLinkSet(const Context& ctx);
 
 // After StoreQso(n): the contact, new or revised, goes to the outbox (on disk
 // when this returns) for the link to send. Its band is the one its label names.
+// An outbox that cannot be written is told on the bottom line and kept as
+// unsaved (ctx.Unsaved.Outbox): the contact waits in memory for the retry.
 void PublishContact(Context& ctx, int n);
+// The retry: writes what the outbox kept back. Throws RuntimeError; nothing
+// without a link.
+void FlushNetOutbox(Context& ctx);
 
 // Takes what arrived (never waits): the others' contacts into ctx.Net.Others,
 // talk lines and messages into ctx.Net.Lines, to be shown by ServeNetLink.
-// True when there is something to show. Throws the RuntimeError of a file
-// failure of the link. The idle hook of the entry row's key waits calls it.
+// True when there is something to show; a file the link could not write is
+// one of its messages. The idle hook of the entry row's key waits calls it.
 bool PollNetLink(Context& ctx);
 // Shows what is due: the link's state in the header ("NET UP" or "NET DOWN",
 // "OUT n" above it while n contacts wait), the last talk line or message on

@@ -16,9 +16,15 @@
 #include "keyer/key_port.h"
 #include "keyer/send_queue.h"
 #include "keyer/ticks.h"
+#include "model/band_table.h"
 #include "model/text_services.h"
+#include "platform/files/log_lock.h"
 #include "platform/files/runtime_error.h"
 #include "platform/term/pc_colour.h"
+#include "reports/cabrillo_export.h"
+#include "reports/contest_report.h"
+#include "reports/edi_export.h"
+#include "reports/print_log.h"
 #include "scoring/scoring.h"
 #include "scoring/statistics.h"
 #include "screen/bottom_line.h"
@@ -74,6 +80,34 @@ void ShowSkippedLines(Context& ctx, const std::vector<std::string>& messages) {
     BottomLineMessage(ctx, text + messages.front(), kBottomLineLastColumn);
 }
 
+// Every file of this log that is written whole, as a crash or a kill may have
+// cut its write off and left the temporary file. CALL_LOC.DAT is shared by the
+// logs of the directory: while another of them is open its temporary file may
+// be that copy's write in progress, so it stays.
+int RemoveLeftoverTempFiles(Context& ctx) {
+    const std::string& log = ctx.Log.LogName;
+    std::vector<std::string> names = {log + ".PAR",          ContactExtrasFileName(log),
+                                      SettingsFileName(log), log + ".OUT",
+                                      log + ".NET",          log + ".ADI",
+                                      log + ".LXT",          CabrilloFileName(log)};
+    for (int band = 1; band <= kBandCount; ++band) {
+        names.push_back(BandLogFileName(log, band));
+        names.push_back(ReportFileName(log, band));
+        names.push_back(PrintLogFileName(log, band));
+        names.push_back(EdiFileName(log, band));
+    }
+    if (!LogLock::OtherLogInUse(ctx.Disk.Directory(), log + ".LCK")) names.push_back(kCallLocFile);
+    return ctx.Disk.RemoveLeftoverTemps(names);
+}
+
+void ShowLeftoversRemoved(Context& ctx, int removed) {
+    if (removed == 0) return;
+    BottomLineMessage(ctx,
+                      "  " + std::to_string(removed) + " leftover temporary file" +
+                          (removed == 1 ? "" : "s") + " removed",
+                      kBottomLineLastColumn);
+}
+
 // Before any file of the log is looked at: a second copy on the log touches none.
 void LockTypedLogName(Context& ctx) {
     if (ctx.Lock.Acquire(ctx.Disk.Directory(), ctx.Log.LogName)) return;
@@ -107,6 +141,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
 
     log.LogName = logName ? *logName : AskLogName(ctx);
     if (!logName) LockTypedLogName(ctx);
+    const int leftovers = RemoveLeftoverTempFiles(ctx);
     ReadNetSettings(ctx);
     log.CurrentBand = 2;
     log.ParFileName = log.LogName + ".PAR";
@@ -139,6 +174,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     // After the check window is cleared, so that they stay; a port that
     // cannot key and a full log matter more and are shown over the sidetone.
     if (!ctx.Tone->HasDevice()) BottomLineMessage(ctx, "  No sound device: sidetone silent");
+    ShowLeftoversRemoved(ctx, leftovers);
     ShowPortOpenFailure(ctx, port);
     ShowSkippedLines(ctx, skipped);
     ReportLogCapacity(ctx);

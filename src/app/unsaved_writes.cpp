@@ -7,6 +7,7 @@
 #include "database/parameter_file.h"
 #include "model/band_table.h"
 #include "screen/bottom_line.h"
+#include "screen/log_window.h"
 #include "screen/message_line.h"
 #include "screen/unsaved_mark.h"
 
@@ -55,6 +56,7 @@ bool RetryFiles(Context& ctx) {
     UnsavedWrites& u = ctx.Unsaved;
     bool ok =
         RetryFlag(ctx, u.Extras, [&] { SaveContactExtras(ctx.Disk, ctx.Log.LogName, ctx.Extras); });
+    ok = RetryFlag(ctx, u.Outbox, [&] { FlushNetOutbox(ctx); }) && ok;
     return RetryFlag(ctx, u.Parameters, [&] { WriteParameterFile(ctx); }) && ok;
 }
 
@@ -124,8 +126,15 @@ bool ReadyForExport(Context& ctx) {
 bool MayLeaveBandFile(Context& ctx, int band) {
     if (ctx.Unsaved.Contacts.empty()) return true;
     if (IsMicrowaveBand(ctx.Log.CurrentBand) && IsMicrowaveBand(band)) return true;  // one file
-    if (RetryUnsavedWrites(ctx)) return true;
-    MessageLine(ctx, "QSOs not saved: SAVE, then band");
+    if (RetryUnsavedWrites(ctx) || ctx.Unsaved.Contacts.empty()) return true;
+    // A line on the message row is easily missed, and the next contact would
+    // then be logged on the band the operator believes he has left.
+    std::string bandName = BandTable(ctx.Log.CurrentBand).BandName;
+    bandName.erase(bandName.find_last_not_of(' ') + 1);
+    if (MessageBox(ctx, "QSOs not saved: still on " + bandName + ", SAVE retries", "NOT SAVED") ==
+        0)
+        ctx.Keys.ReadKey();  // an extended key (the band key again) only closes the box
+    SelectLogWindow(ctx);
     return false;
 }
 

@@ -27,8 +27,9 @@ void SaveCommand(Context& ctx);
 // Exports read the band log files: false (told) while a contact is only in
 // memory, after a retry.
 bool ReadyForExport(Context& ctx);
-// False (told on the message line) while unsaved contacts would be lost by
-// loading another band file; a retry comes first.
+// False while unsaved contacts would be lost by loading another band file: a
+// retry comes first, and when it fails a box that needs a key says so and
+// which band stays selected.
 bool MayLeaveBandFile(Context& ctx, int band);
 
 }  // namespace teskalo

@@ -1,7 +1,7 @@
 #include "database/settings_file.h"
 
-#include <algorithm>
 #include <array>
+#include <unordered_map>
 
 namespace teskalo {
 
@@ -43,8 +43,12 @@ const TextKey* FindTextKey(const std::string& key) {
     return nullptr;
 }
 
+// Where each kept unknown key stands in OtherLines: a long file is read in
+// one pass, not searched again for every line.
+using OtherKeyIndex = std::unordered_map<std::string, size_t>;
+
 // Applies one KEY=value line; returns why it is damaged, or nothing.
-std::string ApplyLine(LogSettings& settings, const std::string& line) {
+std::string ApplyLine(LogSettings& settings, OtherKeyIndex& index, const std::string& line) {
     const size_t eq = line.find('=');
     if (eq == std::string::npos) return "no \"=\"";
     const std::string key = UpperAsciiKey(Trimmed(line.substr(0, eq)));
@@ -58,12 +62,11 @@ std::string ApplyLine(LogSettings& settings, const std::string& line) {
         settings.Details.*(text->Field) = value.substr(0, text->Length);
     } else {
         auto& other = settings.OtherLines;
-        auto it = std::find_if(other.begin(), other.end(),
-                               [&](const auto& kv) { return kv.first == key; });
-        if (it != other.end())
-            it->second = value;
-        else
+        const auto [at, isNew] = index.try_emplace(key, other.size());
+        if (isNew)
             other.emplace_back(key, value);
+        else
+            other[at->second].second = value;
     }
     return {};
 }
@@ -88,9 +91,10 @@ LogSettingsLoad ReadLogSettings(const Files& files, const std::string& logName) 
     const std::string name = SettingsFileName(logName);
     if (!files.Exists(name)) return load;
     const std::vector<std::string> lines = files.ReadLines(name);
+    OtherKeyIndex index;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (Trimmed(lines[i]).empty()) continue;
-        const std::string damage = ApplyLine(load.Settings, lines[i]);
+        const std::string damage = ApplyLine(load.Settings, index, lines[i]);
         if (!damage.empty())
             load.Messages.push_back(Files::DiskName(name) + " line " + std::to_string(i + 1) +
                                     " skipped: " + damage);

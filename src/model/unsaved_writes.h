@@ -12,7 +12,10 @@ struct UnsavedWrites {
     std::set<int> Contacts;
     bool Extras = false;      // the per-contact file is rewritten whole
     bool Parameters = false;  // the parameter file of a new log
-    bool Any() const { return !Contacts.empty() || Extras || Parameters; }
+    // The network outbox keeps contacts back that are in the band log but not
+    // yet in its file; they go to the other positions once it is written.
+    bool Outbox = false;
+    bool Any() const { return !Contacts.empty() || Extras || Parameters || Outbox; }
 };
 
 }  // namespace teskalo

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "net/net_cache.h"
+#include "platform/files/runtime_error.h"
 
 namespace teskalo {
 namespace {
@@ -26,6 +27,10 @@ uint64_t NewStationId() {
 
 int64_t SystemSeconds() {
     return static_cast<int64_t>(std::time(nullptr));
+}
+
+std::string FailureMessage(const RuntimeError& e) {
+    return "NET: cannot " + e.Operation() + " " + e.File() + ": " + e.Reason();
 }
 
 // A received number as the value may carry it: printable ASCII, cut to size.
@@ -54,8 +59,16 @@ NetLink::NetLink(const Files& disk, NetLinkSettings settings)
     id_ = cache.Id ? *cache.Id : NewStationId();
     cacheValues_ = std::move(cache.Values);
     view_ = std::move(cache.Contacts);
-    // The id must outlive a crash before the first contact arrives.
-    if (!cache.Id) SaveNetCache(disk_, cacheName_, id_, cacheValues_);
+    // The id must outlive a crash before the first contact arrives; when the
+    // disk refuses it now, the thread tries again as for any cache write.
+    if (!cache.Id) {
+        try {
+            SaveNetCache(disk_, cacheName_, id_, cacheValues_);
+        } catch (const RuntimeError& e) {
+            Message(FailureMessage(e));
+            cacheFailing_ = cacheDirty_ = true;
+        }
+    }
     state_.Outbox = outbox_.Size();
     state_.Others = view_.size();
     thread_ = std::thread([this] { Run(); });
@@ -78,12 +91,25 @@ void NetLink::Publish(int band, int number, const NetRecord& record, const NetEx
     value.StoredAt = nowSeconds_();
     value.Record = record;
     value.Extras = {PrintableRcvd(extras.Rcvd), extras.FreqHz};
+    // Kept when the write fails: it counts as waiting, and the link thread
+    // tries the write again in its rounds.
+    struct Wake {
+        NetLink& link;
+        ~Wake() {
+            {
+                std::lock_guard lock(link.mu_);  // so the link thread cannot miss the wake-up
+            }
+            link.cv_.notify_one();
+            link.state_.Outbox = link.outbox_.Size();
+        }
+    } wake{*this};
     outbox_.Append({FormatNetKey({position_, band, number}), FormatNetValue(value)});
-    {
-        std::lock_guard lock(mu_);  // so the link thread cannot miss the wake-up
-    }
+}
+
+void NetLink::FlushOutbox() {
+    outbox_.Flush();
+    { std::lock_guard lock(mu_); }
     cv_.notify_one();
-    state_.Outbox = outbox_.Size();
 }
 
 bool NetLink::Talk(const std::string& text) {
@@ -201,6 +227,9 @@ bool NetLink::SendTalk(NetSession& session) {
 }
 
 bool NetLink::SendOutbox(NetSession& session) {
+    if (outbox_.FlushDue() &&
+        !FileWrite(outboxFailing_, outbox_.FileName(), [&] { outbox_.Flush(); }))
+        return false;
     // While libnats reconnects, the reconnect callback wakes the thread.
     if (!session.Connected()) return true;
     for (;;) {
@@ -213,7 +242,10 @@ bool NetLink::SendOutbox(NetSession& session) {
             if (!error.empty()) break;
             ++sent;
         }
-        outbox_.RemoveFront(sent);
+        // What the server confirmed is dropped even when the file cannot be
+        // rewritten; only the file is behind, and the next round writes it.
+        if (!FileWrite(outboxFailing_, outbox_.FileName(), [&] { outbox_.RemoveFront(sent); }))
+            return false;
         if (!error.empty()) {
             SetLink(false, "send: " + error);
             return false;
@@ -235,7 +267,7 @@ void NetLink::WaitForWork(bool backoff) {
         if (cacheDirty_ && std::chrono::steady_clock::now() >= lastCacheWrite_ + kCacheDelay)
             return true;
         if (backoff) return false;
-        return recheck_ || !talkOut_.empty() || (linkUp_ && outbox_.Size() > 0);
+        return recheck_ || !talkOut_.empty() || (linkUp_ && outbox_.Sendable() > 0);
     });
 }
 
@@ -249,7 +281,25 @@ void NetLink::WriteCache(bool onlyWhenDue) {
         cacheDirty_ = false;
         lastCacheWrite_ = now;
     }
-    SaveNetCache(disk_, cacheName_, id_, values);
+    if (!FileWrite(cacheFailing_, cacheName_,
+                   [&] { SaveNetCache(disk_, cacheName_, id_, values); })) {
+        std::lock_guard lock(mu_);
+        cacheDirty_ = true;  // again in a second, with what has come meanwhile
+    }
+}
+
+template <typename Write>
+bool NetLink::FileWrite(bool& failing, const std::string& name, Write write) {
+    try {
+        write();
+    } catch (const RuntimeError& e) {
+        std::lock_guard lock(mu_);
+        if (!std::exchange(failing, true)) Message(FailureMessage(e));
+        return false;
+    }
+    std::lock_guard lock(mu_);
+    if (std::exchange(failing, false)) Message("NET: " + name + " written again");
+    return true;
 }
 
 void NetLink::SetLink(bool up, const std::string& error) {

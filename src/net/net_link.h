@@ -19,7 +19,11 @@
 //   this position's name             skipped, one message each (escaped);
 //                                    never a contact
 //   talk while down                  Talk() returns false
-//   outbox or cache file fails       the RuntimeError comes out of Poll()
+//   outbox or cache write fails      nothing is lost: Publish() throws the
+//                                    RuntimeError with the contact kept, the
+//                                    link thread says so in a message; both
+//                                    are written again by the next write that
+//                                    works (FlushOutbox(), the thread's rounds)
 
 #include <chrono>
 #include <condition_variable>
@@ -73,7 +77,8 @@ struct NetUpdate {
 class NetLink : private NetSessionEvents {
   public:
     // Loads the cache and the outbox and starts the thread. Throws
-    // RuntimeError when a file cannot be read or the first cache written.
+    // RuntimeError when a file cannot be read; a first cache that cannot be
+    // written is a message, and written again by the thread.
     NetLink(const Files& disk, NetLinkSettings settings);
     // Stops the thread (within a few seconds) and writes the cache.
     ~NetLink() override;
@@ -82,11 +87,16 @@ class NetLink : private NetSessionEvents {
 
     // The main loop, once the contact is in its band log: puts it in the
     // outbox (on disk when this returns) for the link to send.
-    // band 1..10, number 1..9999. Throws RuntimeError.
+    // band 1..10, number 1..9999. Throws RuntimeError when the outbox cannot
+    // be written: the contact is kept and goes out once FlushOutbox() works.
     void Publish(int band, int number, const NetRecord& record, const NetExtras& extras);
+    // The main loop: writes what a failed write of the outbox kept back.
+    // Nothing when all is on disk. Throws RuntimeError.
+    void FlushOutbox();
     // Queues a talk line (cut to kTalkTextMax); false when the link is down.
     bool Talk(const std::string& text);
-    // Takes what arrived; never waits. Rethrows a file failure of the link thread.
+    // Takes what arrived; never waits. Rethrows what ended the link thread
+    // other than a file failure (which is a message).
     NetUpdate Poll();
 
     // The main loop's view, as of the last Poll.
@@ -108,6 +118,10 @@ class NetLink : private NetSessionEvents {
     bool SendOutbox(NetSession& session);
     void WaitForWork(bool backoff);
     void WriteCache(bool onlyWhenDue);
+    // Link thread: runs one write of a file; false (told once until it works
+    // again) when it failed.
+    template <typename Write>
+    bool FileWrite(bool& failing, const std::string& name, Write write);
     void SetLink(bool up, const std::string& error);
     void Message(std::string text);  // under mu_
     void ReportOnce(uint64_t sequence, std::string text);
@@ -140,6 +154,7 @@ class NetLink : private NetSessionEvents {
     std::set<uint64_t> reportedSequences_;
     std::set<uint64_t> reportedCollisions_;
     std::exception_ptr failure_;
+    bool outboxFailing_ = false, cacheFailing_ = false;  // told, not yet written again
     int retryMs_ = 0;
 
     std::thread thread_;  // last: it starts once everything above exists

@@ -192,8 +192,12 @@ char ReportDigit(int band) {
     return band <= 3 ? static_cast<char>('0' + band) : '4';
 }
 
+std::string ReportFileName(const std::string& logName, int band) {
+    return logName + ".R" + ReportDigit(band);
+}
+
 std::string ReportFileName(const Context& ctx) {
-    return ctx.Log.LogName + ".R" + ReportDigit(ctx.Log.CurrentBand);
+    return ReportFileName(ctx.Log.LogName, ctx.Log.CurrentBand);
 }
 
 uint16_t OdxKm(const Context& ctx) {

@@ -17,6 +17,7 @@ void ReportDialog(Context& ctx);
 // "1", "2", "3" for 50, 144 and 432 MHz, "4" for every microwave band.
 char ReportDigit(int band);
 std::string ReportFileName(const Context& ctx);
+std::string ReportFileName(const std::string& logName, int band);
 // The longest distance worked on the loaded log: the great-circle distance
 // from the own position to every logged contact that has a valid locator, in
 // whole kilometres; 0 when there is none.

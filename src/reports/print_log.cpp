@@ -145,8 +145,12 @@ void PrintDialog(Context& ctx) {
     ctx.Popups.ClosePopup(con);
 }
 
+std::string PrintLogFileName(const std::string& logName, int band) {
+    return logName + "." + BandTable(band).PrintExt;
+}
+
 std::string PrintLogFileName(const Context& ctx) {
-    return ctx.Log.LogName + "." + BandTable(ctx.Log.CurrentBand).PrintExt;
+    return PrintLogFileName(ctx.Log.LogName, ctx.Log.CurrentBand);
 }
 
 std::string PrintLogText(Context& ctx) {

@@ -21,6 +21,7 @@ void PrintDialog(Context& ctx);
 std::optional<int> ParseLinesPerPage(const std::string& text);
 // LogName + "." + PrintExt of the current band.
 std::string PrintLogFileName(const Context& ctx);
+std::string PrintLogFileName(const std::string& logName, int band);
 // The print file's bytes, dated with the program clock's date.
 std::string PrintLogText(Context& ctx);
 // Writes the print file (overwriting it), also for an empty log.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
@@ -112,6 +113,36 @@ TEST_F(NetStationTest, ARevisedMicrowaveContactKeepsItsBand) {
     }));
     EXPECT_EQ(b.Ctx.Net.Others.size(), 1u);
     EXPECT_EQ(b.Ctx.Net.Others.at("A.4.1").Record.Band.Str(), "1.3G");
+}
+
+// A full disk under the outbox is a failed write like any other: told, the
+// contact kept, the run going on, and the contact sent once the disk has room.
+TEST_F(NetStationTest, AnOutboxThatCannotBeWrittenKeepsTheContactUntilItCan) {
+    Position a("A", Server.Url()), b("B", Server.Url());
+    EXPECT_EQ(b.Run(), -1);
+    a.Keys.Do([&] { a.FileFaults.FailWritesTo("APRIL.OUT", ENOSPC); });
+    a.Contact("QA9AAA", "JO70FD");
+    a.Keys.Do([&] {
+        EXPECT_NE(a.Row(25).find("Cannot write APRIL.OUT: No space left on device"),
+                  std::string::npos)
+            << a.Row(25);
+        EXPECT_EQ(a.ReadFile("APRIL.144").size(), 56u) << "the band log is written as ever";
+        EXPECT_TRUE(a.Ctx.Unsaved.Outbox);
+        EXPECT_EQ(a.Ctx.Net.Link->State().Outbox, 1u) << "the kept contact counts as waiting";
+    });
+    a.Contact("QA9BBB", "JO70FD");  // still failing: the run goes on
+    a.Keys.Do([&] {
+        EXPECT_EQ(a.ReadFile("APRIL.144").size(), 112u);
+        a.FileFaults.StopFailingWrites();
+    });
+    a.Contact("QA9CCC", "JO70FD");
+    a.Keys.Do([&] { EXPECT_FALSE(a.Ctx.Unsaved.Outbox); });
+    EXPECT_EQ(a.Run(), -1);
+    EXPECT_NE(a.Row(25).find("Saved: every file is written again"), std::string::npos) << a.Row(25);
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return b.Ctx.Net.Others.size() == 3; }));
+    EXPECT_EQ(b.Ctx.Net.Others.at("A.2.1").Record.Call.Str(), "QA9AAA");
+    EXPECT_EQ(b.Ctx.Net.Others.at("A.2.2").Record.Call.Str(), "QA9BBB");
+    EXPECT_EQ(b.Ctx.Net.Others.at("A.2.3").Record.Call.Str(), "QA9CCC");
 }
 
 TEST(NetSettings, RefusedSettingsStopTheStart) {

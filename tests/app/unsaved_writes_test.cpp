@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "support/running_station.h"
 
 namespace teskalo {
@@ -27,7 +29,15 @@ TEST(UnsavedWrites, AFailedStoreIsMarkedKeptOnItsBandAndWrittenBySave) {
                               ENOSPC);
     };
     s.Keys.Ext(key::kAlt1 + 2);  // 432 MHz: refused while contact 2 is unsaved
+    // A box that needs a key, so that the operator knows the band is still 144 MHz.
+    s.Keys.Do([&] {
+        EXPECT_NE(s.Row(22).find("QSOs not saved: still on 144MHz, SAVE retries"),
+                  std::string::npos)
+            << s.Row(22);
+    });
+    s.Keys.Ext(key::kAlt1 + 2);  // the band key again only closes it
     EXPECT_EQ(s.Run(), -1);
+    EXPECT_EQ(s.Row(22).find("QSOs not saved"), std::string::npos) << "the box is closed";
     ASSERT_TRUE(s.FileFaults.Failed());
     EXPECT_EQ(s.ReadFile("APRIL.144").size(), 56u);
     EXPECT_EQ(s.Ctx.Unsaved.Contacts, std::set<int>{2});
@@ -35,7 +45,6 @@ TEST(UnsavedWrites, AFailedStoreIsMarkedKeptOnItsBandAndWrittenBySave) {
     EXPECT_EQ(s.Row(10, 9, 9), " ");
     EXPECT_NE(s.Row(25).find("Cannot fsync APRIL.144: No space left on device"), std::string::npos);
     EXPECT_EQ(s.Ctx.Log.CurrentBand, 2);  // still 144 MHz
-    EXPECT_NE(s.Row(19).find("QSOS NOT SAVED: SAVE, THEN BAND"), std::string::npos);
 
     s.Keys.Type("SAVE").Enter();
     EXPECT_THROW(RunEntryLoop(s.Ctx), test::ScriptExhausted);
@@ -43,6 +52,25 @@ TEST(UnsavedWrites, AFailedStoreIsMarkedKeptOnItsBandAndWrittenBySave) {
     EXPECT_TRUE(s.Ctx.Unsaved.Contacts.empty());
     EXPECT_EQ(s.Row(11, 2, 13), "      2 0807");
     EXPECT_NE(s.Row(25).find("Saved"), std::string::npos);
+}
+
+// The band key retries first: once the waiting contacts are written the band
+// changes as the operator asked.
+TEST(UnsavedWrites, ABandKeyWritesTheWaitingContactsAndThenChangesBand) {
+    test::RunningStation s;
+    s.Keys.Do([&] { s.FileFaults.FailWritesTo("APRIL.144", ENOSPC); });
+    s.Contact("QA2XY", "KP20LE");
+    s.Keys.Do([&] {
+        EXPECT_EQ(s.Ctx.Unsaved.Contacts, std::set<int>{1});
+        s.FileFaults.StopFailingWrites();
+    });
+    s.Keys.Ext(key::kAlt1 + 2);
+    EXPECT_EQ(s.Run(), -1);
+    EXPECT_EQ(s.ReadFile("APRIL.144").size(), 56u);
+    EXPECT_TRUE(s.Ctx.Unsaved.Contacts.empty());
+    EXPECT_EQ(s.Ctx.Log.CurrentBand, 3);
+    EXPECT_EQ(s.Ctx.Log.LogFileName, "APRIL.432");
+    EXPECT_EQ(s.Row(22).find("QSOs not saved"), std::string::npos);
 }
 
 }  // namespace

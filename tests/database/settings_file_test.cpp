@@ -82,5 +82,15 @@ TEST(SettingsFile, ALogThatNeverChangedTheDefaultsGetsNoFile) {
     EXPECT_TRUE(h.ReadFile("APRIL.SET").starts_with("SERIAL=OFF\r\n"));
 }
 
+// A key given again keeps its first place and takes the later value, as the
+// one-pass index must keep it.
+TEST(SettingsFile, AnUnknownSettingGivenAgainKeepsItsPlaceAndTheLaterValue) {
+    test::Harness h;
+    h.WriteFile("APRIL.SET", "B=1\r\nA=2\r\nb=3\r\n");
+    const LogSettingsLoad load = ReadLogSettings(h.Disk, "APRIL");
+    using Lines = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(load.Settings.OtherLines, (Lines{{"B", "3"}, {"A", "2"}}));
+}
+
 }  // namespace
 }  // namespace teskalo

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <nats/nats.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <thread>
 
 #include "model/qso_record.h"
+#include "platform/files/runtime_error.h"
 #include "support/harness.h"
 #include "support/nats_server.h"
 
@@ -58,7 +61,8 @@ struct Station {
 
     std::string Position, Url;
     test::TempDir Dir;
-    Files Disk{Dir.Path()};
+    test::FaultFileOps Faults;
+    Files Disk{Dir.Path(), Faults};
     std::unique_ptr<NetLink> Link;
     std::vector<std::string> Messages;
     std::vector<NetTalk> Talk;
@@ -278,6 +282,41 @@ TEST_F(NetLinkTest, AServerThatStopsAnsweringHoldsNothingUp) {
     ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(5000),
                           [&] { return b.Link->OtherContacts(2).size() == 3; }));
     ASSERT_TRUE(PollUntil({&a}, milliseconds(5000), [&] { return a.Link->State().Outbox == 0; }));
+}
+
+// A full disk under the outbox or the cache ends nothing: the contact waits
+// in memory, each failure is told once, and the next write that works makes
+// it good (the link thread's own rounds, without the main loop's retry).
+TEST_F(NetLinkTest, FilesThatCannotBeWrittenAreToldAndWrittenLater) {
+    Station a("A", Server.Url()), b("B", Server.Url());
+    BothUp(a, b);
+    a.Faults.FailWritesTo("APRIL.OUT", ENOSPC);
+    b.Faults.FailWritesTo("APRIL.NET", ENOSPC);
+    EXPECT_THROW(a.Link->Publish(2, 1, RecordOf("QA9AAA", 1), {}), RuntimeError);
+    EXPECT_EQ(a.Link->State().Outbox, 1u);
+    b.Link->Publish(2, 1, RecordOf("QA8BBB", 1), {});
+    auto told = [](const Station& s, const std::string& text) {
+        return std::count(s.Messages.begin(), s.Messages.end(), text);
+    };
+    const std::string outboxFailed = "NET: cannot write APRIL.OUT: No space left on device";
+    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(5000),
+                          [&] { return a.Has("B.2.1") && told(a, outboxFailed); }));
+    EXPECT_FALSE(b.Has("A.2.1")) << "sent before it was on disk";
+
+    // Now on disk, sent, and at B its cache cannot be written.
+    a.Faults.StopFailingWrites();
+    const std::string cacheFailed = "NET: cannot write APRIL.NET: No space left on device";
+    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(8000), [&] {
+        return b.Has("A.2.1") && told(a, "NET: APRIL.OUT written again") && told(b, cacheFailed);
+    }));
+    ASSERT_TRUE(PollUntil({&a}, milliseconds(5000), [&] { return a.Link->State().Outbox == 0; }));
+    EXPECT_EQ(a.Disk.ReadAll("APRIL.OUT"), "");
+    EXPECT_EQ(told(a, outboxFailed), 1) << "told once, not at every try";
+    b.Faults.StopFailingWrites();
+    ASSERT_TRUE(PollUntil({&b}, milliseconds(5000),
+                          [&] { return told(b, "NET: APRIL.NET written again"); }));
+    EXPECT_NE(b.Disk.ReadAll("APRIL.NET").find("A.2.1 "), std::string::npos);
+    EXPECT_EQ(told(b, cacheFailed), 1);
 }
 
 TEST_F(NetLinkTest, AServerWithANewStoreGetsTheBucketAgain) {

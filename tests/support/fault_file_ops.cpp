@@ -23,6 +23,36 @@ void FaultFileOps::ShortenCall(FileOp op, int n) {
     shortAt_ = n;
 }
 
+void FaultFileOps::FailWritesTo(const std::string& name, int err) {
+    std::lock_guard lock(mu_);
+    failingName_ = name;
+    failingErrno_ = err;
+}
+
+void FaultFileOps::StopFailingWrites() {
+    std::lock_guard lock(mu_);
+    failingName_.clear();
+    failingFds_.clear();
+}
+
+int FaultFileOps::Track(int fd, const std::string& path) {
+    std::lock_guard lock(mu_);
+    if (fd < 0 || failingName_.empty()) return fd;
+    const std::string last = path.substr(path.rfind('/') + 1);
+    // The temporary file of a rewrite is the name and "." and six characters.
+    if (last == failingName_ ||
+        (last.size() == failingName_.size() + 7 && last.starts_with(failingName_ + ".")))
+        failingFds_.insert(fd);
+    return fd;
+}
+
+bool FaultFileOps::WriteFails(int fd) {
+    std::lock_guard lock(mu_);
+    if (!failingFds_.contains(fd)) return false;
+    errno = failingErrno_;
+    return true;
+}
+
 FaultFileOps::Effect FaultFileOps::Enter(FileOp op) {
     std::lock_guard lock(mu_);
     int& count = counts_[static_cast<size_t>(op)];
@@ -43,7 +73,7 @@ int FaultFileOps::Refuse() {
 
 int FaultFileOps::Open(const std::string& path, int flags, mode_t mode) {
     if (Enter(FileOp::Open) == Effect::Fail) return Refuse();
-    return real_.Open(path, flags, mode);
+    return Track(real_.Open(path, flags, mode), path);
 }
 
 ssize_t FaultFileOps::Read(int fd, void* buffer, size_t count) {
@@ -66,6 +96,12 @@ ssize_t FaultFileOps::Write(int fd, const void* data, size_t count) {
         case Effect::None:
             break;
     }
+    if (WriteFails(fd)) {
+        const int err = errno;
+        real_.Write(fd, data, count / 2);
+        errno = err;
+        return -1;
+    }
     return real_.Write(fd, data, count);
 }
 
@@ -78,6 +114,12 @@ ssize_t FaultFileOps::PWrite(int fd, const void* data, size_t count, off_t offse
             return real_.PWrite(fd, data, count / 2, offset);
         case Effect::None:
             break;
+    }
+    if (WriteFails(fd)) {
+        const int err = errno;
+        real_.PWrite(fd, data, count / 2, offset);
+        errno = err;
+        return -1;
     }
     return real_.PWrite(fd, data, count, offset);
 }
@@ -93,6 +135,10 @@ int FaultFileOps::Ftruncate(int fd, off_t length) {
 }
 
 int FaultFileOps::Close(int fd) {
+    {
+        std::lock_guard lock(mu_);
+        failingFds_.erase(fd);
+    }
     if (Enter(FileOp::Close) == Effect::Fail) {
         real_.Close(fd);
         return Refuse();
@@ -112,7 +158,8 @@ int FaultFileOps::Unlink(const std::string& path) {
 
 int FaultFileOps::MakeTemp(const std::string& base, mode_t mode, std::string& path) {
     if (Enter(FileOp::MakeTemp) == Effect::Fail) return Refuse();
-    return real_.MakeTemp(base, mode, path);
+    const int fd = real_.MakeTemp(base, mode, path);
+    return Track(fd, path);
 }
 
 int FaultFileOps::SyncDirectory(const std::string& directory) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,12 @@ class FaultFileOps : public FileOps {
     void FailCall(FileOp op, int n, int err);
     // The n-th call of Write or PWrite writes only half its bytes and says so.
     void ShortenCall(FileOp op, int n);
+    // From now on every write to the file `name` (its last path part) and to
+    // the temporary files of its rewrites writes half its bytes and fails
+    // with `err`, as a full disk does, until StopFailingWrites(). Only files
+    // opened after the call are hit.
+    void FailWritesTo(const std::string& name, int err);
+    void StopFailingWrites();
 
     int Calls(FileOp op) const { return counts_[static_cast<size_t>(op)]; }
     // Every call in order.
@@ -86,6 +93,9 @@ class FaultFileOps : public FileOps {
     // Counts the call; what it must do instead of its ordinary work.
     Effect Enter(FileOp op);
     int Refuse();  // sets errno to the chosen error, returns -1
+    // Notes a descriptor just opened on `path` when writes to it must fail.
+    int Track(int fd, const std::string& path);
+    bool WriteFails(int fd);  // sets errno when it does
 
     PosixFileOps& real_ = PosixFileOps::Instance();
     // The network link writes its files from a thread of its own: the
@@ -97,6 +107,9 @@ class FaultFileOps : public FileOps {
     std::optional<FileOp> failOp_, shortOp_;
     int failAt_ = 0, shortAt_ = 0, failErrno_ = 0;
     bool failed_ = false;
+    std::string failingName_;
+    int failingErrno_ = 0;
+    std::set<int> failingFds_;
 };
 
 }  // namespace teskalo::test

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <ctime>
@@ -43,6 +44,14 @@ std::string RandomSuffix() {
 }
 
 }  // namespace
+
+bool IsTempNameOf(const std::string& name, const std::string& base) {
+    constexpr size_t kSuffix = 6;
+    if (name.size() != base.size() + 1 + kSuffix || !name.starts_with(base + ".")) return false;
+    return std::all_of(name.end() - kSuffix, name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
 
 PosixFileOps& PosixFileOps::Instance() {
     static PosixFileOps ops;

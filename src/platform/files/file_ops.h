@@ -48,6 +48,10 @@ class FileOps {
     virtual uint64_t FileSizeLimit() = 0;
 };
 
+// True when `name` is what MakeTemp(base) makes: `base`, ".", six ASCII
+// letters or digits. Both are names without a directory.
+bool IsTempNameOf(const std::string& name, const std::string& base);
+
 // The real system calls.
 class PosixFileOps : public FileOps {
   public:

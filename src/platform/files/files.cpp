@@ -1,5 +1,6 @@
 #include "platform/files/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -308,6 +309,29 @@ void Files::WriteUndoably(int fd, bool created, bool atEnd, uint64_t offset,
     const int err = errno;
     UndoWrite(ops_, fd, at, oldBytes, oldLength);
     ThrowErrno(err, failed, disk);
+}
+
+int Files::RemoveLeftoverTemps(const std::vector<std::string>& names) const {
+    std::vector<std::string> bases;
+    for (const std::string& n : names) bases.push_back(DiskName(n));
+    DIR* dir = opendir(dir_.c_str());
+    if (!dir) return 0;  // nothing removed: the start goes on as before
+    std::vector<std::string> found;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (std::any_of(bases.begin(), bases.end(),
+                        [&](const std::string& b) { return IsTempNameOf(name, b); }))
+            found.push_back(name);
+    }
+    closedir(dir);
+    int removed = 0;
+    for (const std::string& name : found) {
+        struct stat st {};
+        // Never a link (its target is not ours) nor a directory.
+        if (ops_.Lstat(PathOf(name), st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (ops_.Unlink(PathOf(name)) == 0) ++removed;
+    }
+    return removed;
 }
 
 WriteCheck Files::CheckWritable(uint64_t roomNeeded, uint64_t largestFile) const {

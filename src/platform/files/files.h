@@ -72,6 +72,12 @@ class Files {
     // Appends bytes (creating the file when missing) and fsyncs it.
     void Append(const std::string& name, const std::string& bytes) const;
 
+    // Removes what whole-file writes of the files `names` left behind when
+    // they were cut off (a crash, a kill): their temporary files, named as
+    // MakeTemp names them. Only regular files of exactly that pattern go; one
+    // that cannot be removed stays. Returns how many were removed.
+    int RemoveLeftoverTemps(const std::vector<std::string>& names) const;
+
     // Whether a file can be made in the directory, and whether the free room
     // and the file-size limit cover `roomNeeded` and `largestFile`. Changes nothing.
     WriteCheck CheckWritable(uint64_t roomNeeded = kContestRoomBytes,

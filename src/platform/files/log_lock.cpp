@@ -1,5 +1,6 @@
 #include "platform/files/log_lock.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -72,6 +73,23 @@ std::string LogLock::Refusal(const std::string& logName) const {
     const std::string by = holder_ > 0 ? ", process " + std::to_string(holder_) : "";
     return "the log " + logName + " is in use by another teskalo" + by + " (its lock file is " +
            fileName_ + ")";
+}
+
+bool LogLock::OtherLogInUse(const std::string& directory, const std::string& ownLockFile) {
+    DIR* dir = opendir(directory.c_str());
+    if (!dir) return true;  // not known: as if one were
+    bool inUse = false;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (inUse || name == ownLockFile || name.size() <= 4 || !name.ends_with(".LCK")) continue;
+        const int fd = open((directory + "/" + name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        struct flock lock = WholeFile();
+        inUse = fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+        close(fd);
+    }
+    closedir(dir);
+    return inUse;
 }
 
 void LogLock::Release() {

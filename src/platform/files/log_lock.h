@@ -34,6 +34,10 @@ class LogLock {
     // use by another teskalo, process 4711 (its lock file is APRIL.LCK)".
     std::string Refusal(const std::string& logName) const;
 
+    // True when a copy of the program holds the lock of a log in `directory`
+    // other than the one whose lock file is `ownLockFile`.
+    static bool OtherLogInUse(const std::string& directory, const std::string& ownLockFile);
+
   private:
     pid_t FindHolder(int fd) const;
 
