@@ -252,8 +252,12 @@ TEST(SevenBitText, LettersAreSpelledOutAndEverythingElseAbove126IsLeftOut) {
         {"3.4\xE1", "3.4ss"},
         {"\x84\x94\x81 \x8E \x99 \x9A", "aeoeue Ae Oe Ue"},
         // In a word of capitals, as the station setup and the dialogs type them.
-        {"J\x9ARGEN M\x9ALLER, STRA\xE1" "E, \x8FRHUS", "JUERGEN MUELLER, STRASSE, AARHUS"},
-        {"\x8Erger Stra\xE1" "e M\x9A", "Aerger Strasse MUE"},
+        {"J\x9ARGEN M\x9ALLER, STRA\xE1"
+         "E, \x8FRHUS",
+         "JUERGEN MUELLER, STRASSE, AARHUS"},
+        {"\x8Erger Stra\xE1"
+         "e M\x9A",
+         "Aerger Strasse MUE"},
         {"\x86\x8F\x91\x92", "aaAaaeAe"},
         {"\x82\x8A\x85\xA0\x87\x80\xA4\xA5", "eeaacCnN"},
         {"a\xC9\xCD\xBB\xB0\xFE\x9C\xE0\xE3z", "az"},  // box drawing, block, pound, Greek
