@@ -94,6 +94,12 @@ void StoreContactOrKeep(Context& ctx, int n, bool isNew) {
         ReportAllSaved(ctx);
 }
 
+void StoreRevisedExtrasOrKeep(Context& ctx, int n) {
+    if (!Attempt(ctx, [&] { StoreContactExtras(ctx, n, false); })) ctx.Unsaved.Extras = true;
+    RetryFiles(ctx);
+    if (!ctx.Unsaved.Contacts.contains(n)) PublishContact(ctx, n);
+}
+
 bool RetryUnsavedWrites(Context& ctx) {
     const bool contacts = RetryContacts(ctx);
     const bool files = RetryFiles(ctx);

@@ -204,6 +204,56 @@ TEST(SerialField, NumbersAreStoredWithTheirContactsAndReadBackAtTheNextStart) {
     EXPECT_EQ(again.ReadFile("APRIL.144"), files.at("APRIL.144"));
 }
 
+// A number changed on an earlier contact is on disk as soon as the contact is
+// left, whatever key leaves it and from whichever field: the run then ends
+// without a quit, as in a crash, and the next start shows the new number.
+TEST(SerialField, ARevisedNumberAloneIsWrittenWhenTheContactIsLeft) {
+    struct Case {
+        const char* Name;
+        std::function<void(test::ScriptKeyboard&)> Leave;
+    };
+    const Case cases[] = {
+        {"Up from NR", [](test::ScriptKeyboard& k) { k.Ext(key::kUp); }},
+        {"Down from NR", [](test::ScriptKeyboard& k) { k.Ext(key::kDown); }},
+        {"PgUp from NR", [](test::ScriptKeyboard& k) { k.Ext(key::kPgUp); }},
+        {"Enter to LOC, then Up", [](test::ScriptKeyboard& k) { k.Enter().Ext(key::kUp); }},
+        {"on to CALL, then another band",
+         [](test::ScriptKeyboard& k) { k.Enter().Key(Char(' ')).Ext(key::kAlt1 + 3); }},
+    };
+    const auto files = LogWithNumbers();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RunningStation s;
+        Install(s, files);
+        // Contact 2, logged without a number, gets one.
+        s.Keys.Ext(key::kUp).Ext(key::kUp).Key(Char(' ')).Type("9");
+        c.Leave(s.Keys);
+        EXPECT_EQ(s.Run(), -1);
+        EXPECT_EQ(s.ReadFile("APRIL.QSX"),
+                  "file=144 nr=1 rcvd=15\r\nfile=144 nr=2 rcvd=9\r\n"
+                  "file=144 nr=3 rcvd=0123\r\nfile=~MI nr=1 rcvd=7\r\n");
+        EXPECT_EQ(s.ReadFile("APRIL.144"), files.at("APRIL.144"));
+
+        RunningStation after;
+        for (const char* name : {"APRIL.PAR", "APRIL.144", "APRIL.~MI", "APRIL.QSX", "APRIL.SET"})
+            after.WriteFile(name, s.ReadFile(name));
+        EXPECT_EQ(after.Run(), -1);
+        EXPECT_EQ(after.Row(11, 2, 35), "   2 0807 QM5ABC     59  59  9    ");
+    }
+}
+
+// Going through the number without changing it writes nothing.
+TEST(SerialField, AnUnchangedNumberLeavesTheFileAlone) {
+    const auto files = LogWithNumbers();
+    RunningStation s;
+    Install(s, files);
+    s.WriteFile("APRIL.QSX", files.at("APRIL.QSX") + "file=144 nr=1 rcvd=15\r\n");
+    s.Keys.Ext(key::kUp).Ext(key::kUp).Ext(key::kUp).Key(Char(' ')).Type("1");
+    s.Keys.Key(Char(key::kBackspace)).Type("5").Ext(key::kDown);
+    EXPECT_EQ(s.Run(), -1);
+    EXPECT_EQ(s.ReadFile("APRIL.QSX"), files.at("APRIL.QSX") + "file=144 nr=1 rcvd=15\r\n");
+}
+
 TEST(SerialField, OffHidesTheNumbersAndARevisionKeepsThem) {
     auto files = LogWithNumbers();
     files.erase("APRIL.SET");
