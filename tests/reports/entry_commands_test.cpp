@@ -337,7 +337,11 @@ TEST(AdifCommand, CarriesTheReceivedNumbers) {
     const std::string adi = s.ReadFile("APRIL.ADI");
     for (const char* field : {"<srx:3>015 ", "<srx:3>123 ", "<srx:3>007 ", "<stx:3>003 "})
         EXPECT_NE(adi.find(field), std::string::npos) << field;
-    EXPECT_EQ(adi.find("<stx:3>002 "), std::string::npos) << "contact 2 has no number";
+    // Contact 2 was logged without a received number; its own number is sent.
+    const size_t second = adi.find("QM5ABC");
+    const std::string record = adi.substr(second, adi.find("<eor>", second) - second);
+    EXPECT_NE(record.find("<stx:3>002 "), std::string::npos) << record;
+    EXPECT_EQ(record.find("<srx"), std::string::npos) << record;
 }
 
 }  // namespace
