@@ -33,11 +33,18 @@ bool IsCapital(char ch) {
     return IsCp437Letter(code) && u >= 0xC0 && u <= 0xDE && u != 0xD7;
 }
 
-// A letter spelled with two beside a capital is in a word written in capitals
-// (the form fields take every letter as a capital): MUELLER, STRASSE, not
-// MUeLLER, STRAssE.
+bool IsLetter(char ch) {
+    const auto code = static_cast<uint8_t>(ch);
+    return (code >= 'a' && code <= 'z') || IsCapital(ch) || IsCp437Letter(code);
+}
+
+// A letter spelled with two in a word written in capitals (the form fields
+// take every letter as a capital) is spelled in capitals: MUELLER, STRASSE,
+// not MUeLLER, STRAssE. The letter after it decides (Ueber, UEBER); at the
+// end of a word the one before it.
 bool InCapitals(std::string_view text, size_t i) {
-    return (i > 0 && IsCapital(text[i - 1])) || (i + 1 < text.size() && IsCapital(text[i + 1]));
+    if (i + 1 < text.size() && IsLetter(text[i + 1])) return IsCapital(text[i + 1]);
+    return i > 0 && IsCapital(text[i - 1]);
 }
 
 std::string Capitals(std::string_view spelled) {

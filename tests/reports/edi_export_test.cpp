@@ -256,8 +256,10 @@ TEST(SevenBitText, LettersAreSpelledOutAndEverythingElseAbove126IsLeftOut) {
          "E, \x8FRHUS",
          "JUERGEN MUELLER, STRASSE, AARHUS"},
         {"\x8Erger Stra\xE1"
-         "e M\x9A",
-         "Aerger Strasse MUE"},
+         "e M\x9A \x9A"
+         "ber \x9A"
+         "BER",
+         "Aerger Strasse MUE Ueber UEBER"},
         {"\x86\x8F\x91\x92", "aaAaaeAe"},
         {"\x82\x8A\x85\xA0\x87\x80\xA4\xA5", "eeaacCnN"},
         {"a\xC9\xCD\xBB\xB0\xFE\x9C\xE0\xE3z", "az"},  // box drawing, block, pound, Greek

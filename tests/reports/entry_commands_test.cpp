@@ -328,6 +328,26 @@ TEST(EntryCommands, NationalLettersTypedInTheSetupAndTheDialogReachTheFilesSpell
     for (const auto& [tag, value] : tags) EXPECT_EQ(cbr.Value(tag), value) << tag;
 }
 
+// The REPORT dialog's lines keep the letters too: the report, a PC text,
+// holds them as typed, and the entry files that offer them spell them out.
+TEST(EntryCommands, NationalLettersTypedInTheReportDialogReachTheEntryFiles) {
+    SerialStation s;
+    LogContacts(s);
+    s.Keys.Ext(key::kAlt1 + 1);  // back to 144 MHz
+    s.Keys.Type("REPORT").Enter().Type("\x84rger cup").Enter().Type("TRX M\x81nchen").Enter();
+    s.Keys.Type("2\x97 yagi").Enter();
+    s.Keys.Type("EDI").Enter();
+    for (int i = 0; i < 7; ++i) s.Keys.Enter();
+    EXPECT_EQ(s.Run(), -1);
+    const std::string report = s.ReadFile("APRIL.R2");
+    EXPECT_TRUE(report.starts_with("    C O N T E S T   -    \x84rger cup\r\n")) << report;
+    const test::EdiFile edi = test::ParseEdi(s.ReadFile("APRIL_144.EDI"));
+    EXPECT_EQ(edi.Problems, std::vector<std::string>{});
+    EXPECT_EQ(edi.Value("TName"), "aerger cup");
+    EXPECT_EQ(edi.Value("STXEq"), "TRX Muenchen");
+    EXPECT_EQ(edi.Value("SAnte"), "2u yagi");
+}
+
 // The ADIF command takes the numbers of the running log, too.
 TEST(AdifCommand, CarriesTheReceivedNumbers) {
     SerialStation s;
