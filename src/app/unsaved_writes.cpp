@@ -95,8 +95,9 @@ void StoreContactOrKeep(Context& ctx, int n, bool isNew) {
 }
 
 void StoreRevisedExtrasOrKeep(Context& ctx, int n) {
-    if (!Attempt(ctx, [&] { StoreContactExtras(ctx, n, false); })) ctx.Unsaved.Extras = true;
-    RetryFiles(ctx);
+    // The file is written whole from memory, so a success also saves what an
+    // earlier failure left; a failure waits for the next write or SAVE.
+    ctx.Unsaved.Extras = !Attempt(ctx, [&] { StoreContactExtras(ctx, n, false); });
     if (!ctx.Unsaved.Contacts.contains(n)) PublishContact(ctx, n);
 }
 

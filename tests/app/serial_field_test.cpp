@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -240,6 +241,29 @@ TEST(SerialField, ARevisedNumberAloneIsWrittenWhenTheContactIsLeft) {
         EXPECT_EQ(after.Run(), -1);
         EXPECT_EQ(after.Row(11, 2, 35), "   2 0807 QM5ABC     59  59  9    ");
     }
+}
+
+// A write of the number that fails is told, leaves the file as it was and is
+// made again later (here at quit).
+TEST(SerialField, ARevisedNumberThatCannotBeWrittenIsKeptAndWrittenLater) {
+    const auto files = LogWithNumbers();
+    RunningStation s;
+    Install(s, files);
+    s.Keys.Ext(key::kUp).Ext(key::kUp).Key(Char(' ')).Type("9");
+    s.Keys.Do([&s] {
+        s.FileFaults.FailCall(test::FileOp::Rename, s.FileFaults.Calls(test::FileOp::Rename) + 1,
+                              ENOSPC);
+    });
+    s.Keys.Ext(key::kUp);
+    s.Keys.Do([&s, &files] {
+        EXPECT_EQ(s.ReadFile("APRIL.QSX"), files.at("APRIL.QSX"));
+        EXPECT_TRUE(s.Ctx.Unsaved.Extras);
+        EXPECT_NE(s.Row(25).find("APRIL.QSX: No space left on device"), std::string::npos)
+            << s.Row(25);
+    });
+    s.Quit();
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_NE(s.ReadFile("APRIL.QSX").find("file=144 nr=2 rcvd=9\r\n"), std::string::npos);
 }
 
 // Going through the number without changing it writes nothing.
