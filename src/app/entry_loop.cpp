@@ -180,6 +180,7 @@ Field RstRcvdState(Context& ctx) {
 }
 
 Field RcvdNrState(Context& ctx) {
+    EnterFieldOfContact(ctx);
     switch (EditRcvdNumberField(ctx)) {
         case NumberFieldExit::Loc:
             return Field::Loc;

@@ -1,6 +1,8 @@
 #include "app/revised_contact.h"
 
 #include "app/entry_loop.h"
+#include "app/unsaved_writes.h"
+#include "model/rcvd_number.h"
 #include "screen/log_window.h"
 
 namespace teskalo {
@@ -24,6 +26,7 @@ void NoteVisitedContact(Context& ctx) {
     if (v.Slot == ctx.Log.CurrentQso) return;
     v.Slot = ctx.Log.CurrentQso;
     v.AsFound = ctx.Log.Current();
+    v.RcvdAsFound = RowRcvdNumber(ctx, v.Slot);
 }
 
 void LeaveContact(Context& ctx) {
@@ -31,7 +34,14 @@ void LeaveContact(Context& ctx) {
     VisitedContact& v = ctx.Entry.Visited;
     if (v.Slot != log.CurrentQso || log.CurrentQso >= log.NextQso) return;
     QsoRecord& r = log.Current();
-    if (SameRecord(r, v.AsFound)) return;
+    const std::string rcvd = RowRcvdNumber(ctx, log.CurrentQso);
+    if (SameRecord(r, v.AsFound)) {
+        // Only the number changed: the record stands, its extras go to disk now,
+        // so a crash cannot bring the old number back.
+        if (rcvd != v.RcvdAsFound) StoreRevisedExtrasOrKeep(ctx, log.CurrentQso);
+        v.RcvdAsFound = rcvd;
+        return;
+    }
     if (r.Call.Empty()) {
         TickGuard guard(ctx.TickMutex);
         r.Call = v.AsFound.Call;
@@ -42,6 +52,7 @@ void LeaveContact(Context& ctx) {
         if (!ScoreAndStoreContact(ctx)) PutBack(ctx, r, v.AsFound);
     }
     v.AsFound = r;
+    v.RcvdAsFound = rcvd;  // stored with the record
     DrawContactLine(ctx, log.CurrentQso, log.CurrentRow);
 }
 

@@ -10,7 +10,8 @@ namespace teskalo {
 // Notes the contact now current as it stands, when the operator comes to it.
 void NoteVisitedContact(Context& ctx);
 // Before the current contact is left: an earlier contact changed since it was
-// noted is rescored and stored, and its line redrawn as stored. A locator that
+// noted is rescored and stored, and its line redrawn as stored; one whose
+// received number alone changed has its extras stored. A locator that
 // cannot be scored goes back to the one stored and an emptied call gets its
 // call back, so nothing unscored and no contact without a call is stored.
 void LeaveContact(Context& ctx);

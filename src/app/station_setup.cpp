@@ -167,9 +167,17 @@ void ShowLocatorRefusal(Context& ctx, bool refused) {
     WriteTextAt(ctx.Con, kFieldColumn, 8, refused ? text : std::string(text.size(), ' '), attr);
 }
 
+// The operator's name and the addresses take the national letters; the call
+// and the locator do not.
+FormFieldKeys StationTextKeys() {
+    FormFieldKeys keys;
+    keys.Letters = true;
+    return keys;
+}
+
 void EditUntilEnterOrDown(Context& ctx, int line, std::string& text) {
     for (;;) {
-        const uint8_t e = FormFieldEditor(ctx, kFieldColumn, line, 35, text);
+        const uint8_t e = FormFieldEditor(ctx, kFieldColumn, line, 35, text, StationTextKeys());
         if (e == 0 || e == 4) return;
     }
 }
@@ -189,7 +197,7 @@ void EditStationFields(Context& ctx) {
     }
     EditUntilEnterOrDown(ctx, 9, s.OperatorText);
     EditUntilEnterOrDown(ctx, 11, s.HomeAddress);
-    FormFieldEditor(ctx, kFieldColumn, 13, 35, s.PortableAddress);
+    FormFieldEditor(ctx, kFieldColumn, 13, 35, s.PortableAddress, StationTextKeys());
 }
 
 bool AcceptedWithEnter(Context& ctx) {

@@ -96,6 +96,13 @@ void StoreContactOrKeep(Context& ctx, int n, bool isNew) {
         ReportAllSaved(ctx);
 }
 
+void StoreRevisedExtrasOrKeep(Context& ctx, int n) {
+    // The file is written whole from memory, so a success also saves what an
+    // earlier failure left; a failure waits for the next write or SAVE.
+    ctx.Unsaved.Extras = !Attempt(ctx, [&] { StoreContactExtras(ctx, n, false); });
+    if (!ctx.Unsaved.Contacts.contains(n)) PublishContact(ctx, n);
+}
+
 bool RetryUnsavedWrites(Context& ctx) {
     const bool contacts = RetryContacts(ctx);
     const bool files = RetryFiles(ctx);

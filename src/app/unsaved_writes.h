@@ -20,6 +20,10 @@ void ReportFileFailure(Context& ctx, const RuntimeError& e);
 // as unsaved. Contacts left unsaved before it are written first, and a new
 // contact is never written past one of them, so the file has no gap.
 void StoreContactOrKeep(Context& ctx, int n, bool isNew);
+// The extras of the earlier contact in slot `n` changed, its record did not:
+// NAME.QSX is rewritten at once (kept as unsaved when that fails) and the
+// contact goes to the other positions with them.
+void StoreRevisedExtrasOrKeep(Context& ctx, int n);
 // Writes whatever is unsaved; true when nothing is left. The first failure is told.
 bool RetryUnsavedWrites(Context& ctx);
 // The SAVE command: the retry, and what came of it on the message line.

@@ -86,6 +86,7 @@ struct StationParams {
 struct VisitedContact {
     uint16_t Slot = 0;
     QsoRecord AsFound;
+    std::string RcvdAsFound;  // its received number, kept beside the record
 };
 
 // Flags of the entry loop and the field editors.

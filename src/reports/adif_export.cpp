@@ -1,28 +1,52 @@
 #include "reports/adif_export.h"
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 
 #include "model/band_table.h"
+#include "model/version.h"
 #include "reports/report_format.h"
+#include "reports/seven_bit_text.h"
 #include "screen/clock_text.h"
 
 namespace teskalo {
 
 namespace {
 constexpr int kCenturyTurnYear = 90;
-constexpr unsigned char kSharpS = 225;  // CP437
+
+// The ADIF band enumeration by band table row.
+constexpr std::array<const char*, kBandCount> kAdifBands{"6m",  "2m",  "70cm", "23cm",   "13cm",
+                                                         "9cm", "6cm", "3cm",  "1.25cm", "6mm"};
+
+constexpr char kAdifVersion[] = "3.1.4";
+constexpr char kProgramId[] = "TESKALO";
+
+// YYYYMMDD HHMMSS of the program's clock (UTC).
+std::string AdifTimestamp(ProgramClock& clock) {
+    const ProgramClock::Reading now = clock.Read();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d %02d%02d%02d", now.Date.Year, now.Date.Month,
+                  now.Date.Day, now.Second / 3600, now.Second / 60 % 60, now.Second % 60);
+    return text;
+}
+
+// The free text before the header's fields: a "<" in it (an own call typed
+// so) would start a field for the reader.
+std::string HeaderText(const std::string& text) {
+    std::string out;
+    for (char c : AdifText(text))
+        if (c != '<' && c != '>') out.push_back(c);
+    return out;
+}
 }  // namespace
 
 std::string AdifText(const std::string& text) {
-    std::string ascii;
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= ' ' && u <= '~')
-            ascii.push_back(c);
-        else if (u == kSharpS)
-            ascii += "ss";
-    }
-    return ascii;
+    return SevenBitText(text);
+}
+
+std::string AdifBand(std::string_view bandLabel) {
+    return kAdifBands[static_cast<size_t>(BandOfLabel(bandLabel) - 1)];
 }
 
 std::string AdifDate(const std::string& ddmmyy) {
@@ -49,23 +73,23 @@ std::string AdifRecordLines(const QsoRecord& r, std::string_view rcvdNumber, int
     const std::string date = "<qso_date:8:d>" + AdifDate(r.Date.Str()) + " ";
     const std::string freq = frequencyHz > 0 ? AdifMegahertz(frequencyHz)
                                              : BandTable(BandOfLabel(r.Band.View())).FreqText;
-    const std::string srx = SerialDigits(rcvdNumber);
-    const std::string stx = SerialDigits(r.Number.View());
-    const bool numbers = !srx.empty() && !stx.empty();
     return AdifField("call", RemoveChar(r.Call.Str(), ' ')) + " " + date + " " +
            AdifField("time_on", r.Time.Str()) + "\r\n" + AdifField("freq", freq) +
+           AdifField("band", AdifBand(r.Band.View())) +
            AdifField("mode", RemoveChar(r.Mode.Str(), ' ')) + " " +
            AdifField("rst_sent", RemoveChar(r.RstSent.Str(), ' ')) +
-           (numbers ? AdifField("stx", stx) : "") + "\r\n" +
+           AdifField("stx", SerialDigits(r.Number.View())) + "\r\n" +
            AdifField("rst_rcvd", RemoveChar(r.RstRcvd.Str(), ' ')) +
-           (numbers ? AdifField("srx", srx) : "") + AdifField("gridsquare", r.Loc.Str()) +
+           AdifField("srx", SerialDigits(rcvdNumber)) + AdifField("gridsquare", r.Loc.Str()) +
            " <eor>\r\n\r\n";
 }
 
 std::string AdifHeaderLine(Context& ctx) {
-    return AdifText(std::string("Export from TESKALO ver ") + kVersion + " *** " +
-                    ctx.Station.OwnCall + " *** " + RtcDateText(ctx.Clock)) +
-           " <eoh>\r\n";
+    return HeaderText(std::string("Export from TESKALO ver ") + kVersion + " *** " +
+                      ctx.Station.OwnCall + " *** " + RtcDateText(ctx.Clock)) +
+           "\r\n" + AdifField("ADIF_VER", kAdifVersion) + AdifField("PROGRAMID", kProgramId) +
+           AdifField("PROGRAMVERSION", kVersion) +
+           AdifField("CREATED_TIMESTAMP", AdifTimestamp(ctx.Clock)) + "<eoh>\r\n";
 }
 
 void ExportAdif(Context& ctx, const ContactExtras& extras) {

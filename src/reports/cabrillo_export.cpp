@@ -30,9 +30,11 @@ struct QsoLine {
     const EntryContact* Contact;
 };
 
+// A header line; a tag with nothing to say is left out, never written empty.
 std::string Tag(const std::string& tag, const std::string& value) {
     const std::string ascii = SevenBitText(value);
-    return tag + ":" + (ascii.empty() ? "" : " " + ascii) + "\r\n";
+    if (ascii.find_first_not_of(' ') == std::string::npos) return "";
+    return tag + ": " + ascii + "\r\n";
 }
 
 // PH for SSB and AM (and a mode the table does not know), CW, FM.
@@ -98,9 +100,8 @@ std::string HeaderLines(const ContestLog& log, const std::vector<BandEntry>& ban
            Tag("CATEGORY-TRANSMITTER", "ONE") + Tag("GRID-LOCATOR", s.OwnLocator.substr(0, 6)) +
            Tag("CLAIMED-SCORE", std::to_string(score)) + Tag("CLUB", log.Details.Club) +
            Tag("OPERATORS", ops.Calls.empty() ? s.OwnCall : Joined(ops.Calls)) +
-           Tag("NAME", ops.Name) + Tag("ADDRESS", s.HomeAddress) + Tag("ADDRESS-CITY", "") +
-           Tag("ADDRESS-POSTALCODE", "") + Tag("ADDRESS-COUNTRY", "") + Tag("EMAIL", "") +
-           Tag("CREATED-BY", std::string("TESKALO LOG ") + kVersion) + Tag("SOAPBOX", "");
+           Tag("NAME", ops.Name) + Tag("ADDRESS", s.HomeAddress) +
+           Tag("CREATED-BY", std::string("TESKALO LOG ") + kVersion);
 }
 
 // A word of the QSO line: ASCII, no blanks, the placeholder when nothing is left.

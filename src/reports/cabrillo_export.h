@@ -10,12 +10,13 @@
 // CATEGORY-OPERATOR MULTI-OP when the section names MULTI, CHECKLOG when it
 // names CHECK, SINGLE-OP otherwise; CATEGORY-BAND the band's token, ALL for
 // more than one band; CATEGORY-MODE the one mode used, MIXED for more;
-// CATEGORY-POWER QRP up to 10 W, LOW up to 100 W, HIGH above, empty without
+// CATEGORY-POWER QRP up to 10 W, LOW up to 100 W, HIGH above, none without
 // a number; CATEGORY-STATION PORTABLE when there is a portable address, else
 // FIXED; CATEGORY-TRANSMITTER ONE; OPERATORS the call signs of the operator
 // text (the own call when there is none) and NAME its other words; ADDRESS
 // the home address; CLAIMED-SCORE the points and bonus of all bands, dupes not
-// counted, as in the EDI files.
+// counted, as in the EDI files. A tag without a value is left out (the station
+// data have no city, postcode, country, e-mail or soapbox of their own).
 
 #include <string>
 

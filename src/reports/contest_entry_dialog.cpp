@@ -78,6 +78,7 @@ bool ContestEntryDialog(Context& ctx, const std::string& title) {
         const DialogField& f = kFields[static_cast<size_t>(field)];
         FormFieldKeys keys;
         keys.Capacity = f.Width;
+        keys.Letters = true;  // names and places as the operator spells them
         const uint8_t code = FormFieldEditor(ctx, kFieldColumn, LineOf(field),
                                              static_cast<int>(f.Width), values.*(f.Text), keys);
         field = NextField(field, code);

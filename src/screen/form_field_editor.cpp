@@ -1,6 +1,7 @@
 // The editor of dialog and form fields: always overwrites, accepts the printable
-// range from "&" to "z" and the space, ends on Enter, Tab, Esc and, as the
-// caller wants, Up, Down and Ctrl-Enter.
+// range from "&" to "z" and the space (and, where the caller asks, the CP437
+// letters), ends on Enter, Tab, Esc and, as the caller wants, Up, Down and
+// Ctrl-Enter.
 
 #include "screen/form_field_editor.h"
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "model/text_edit.h"
+#include "platform/text/cp437.h"
 
 namespace teskalo {
 namespace {
@@ -29,8 +31,9 @@ void ShowText(FormEdit& f, int trailingBlanks) {
     f.Ctx.Con.Write(std::string(static_cast<size_t>(trailingBlanks), ' '));
 }
 
-bool Typeable(int c) {
-    return c == ' ' || (c >= '&' && c <= 'z');
+bool Typeable(const FormEdit& f, int c) {
+    if (c == ' ' || (c >= '&' && c <= 'z')) return true;
+    return f.Keys.Letters && c < 256 && IsCp437Letter(static_cast<uint8_t>(c));
 }
 
 void TypeCharacter(FormEdit& f, char c) {
@@ -54,7 +57,7 @@ void Backspace(FormEdit& f) {
 }
 
 void OnCharacter(FormEdit& f, int c) {
-    if (Typeable(c)) {
+    if (Typeable(f, c)) {
         TypeCharacter(f, static_cast<char>(c));
         return;
     }
@@ -115,7 +118,7 @@ uint8_t FormFieldEditor(Context& ctx, int column, int line, int width, std::stri
         if (k.Extended)
             OnExtended(f, k.Code);
         else
-            OnCharacter(f, UpperLetter(k.Code));
+            OnCharacter(f, Cp437Capital(k.Code));
     }
     return f.Code;
 }

@@ -18,6 +18,9 @@ struct FormFieldKeys {
     std::function<uint8_t()> Up = [] { return exitcode::kNavigate; };
     std::function<uint8_t()> Down = [] { return exitcode::kMessage; };
     bool CtrlEnterEnds = false;  // Ctrl-Enter (character 10) ends with code 2
+    // The CP437 letters (umlauts, accents, sharp s) are typed too: station and
+    // contest texts, never calls, locators or numbers.
+    bool Letters = false;
 };
 uint8_t FormFieldEditor(Context& ctx, int column, int line, int width, std::string& text,
                         const FormFieldKeys& keys = {});

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -202,6 +203,79 @@ TEST(SerialField, NumbersAreStoredWithTheirContactsAndReadBackAtTheNextStart) {
               "file=144 nr=1 rcvd=15\r\nfile=144 nr=2 rcvd=9\r\n"
               "file=144 nr=3 rcvd=0123\r\nfile=~MI nr=1 rcvd=7\r\n");
     EXPECT_EQ(again.ReadFile("APRIL.144"), files.at("APRIL.144"));
+}
+
+// A number changed on an earlier contact is on disk as soon as the contact is
+// left, whatever key leaves it and from whichever field: the run then ends
+// without a quit, as in a crash, and the next start shows the new number.
+TEST(SerialField, ARevisedNumberAloneIsWrittenWhenTheContactIsLeft) {
+    struct Case {
+        const char* Name;
+        std::function<void(test::ScriptKeyboard&)> Leave;
+    };
+    const Case cases[] = {
+        {"Up from NR", [](test::ScriptKeyboard& k) { k.Ext(key::kUp); }},
+        {"Down from NR", [](test::ScriptKeyboard& k) { k.Ext(key::kDown); }},
+        {"PgUp from NR", [](test::ScriptKeyboard& k) { k.Ext(key::kPgUp); }},
+        {"Enter to LOC, then Up", [](test::ScriptKeyboard& k) { k.Enter().Ext(key::kUp); }},
+        {"on to CALL, then another band",
+         [](test::ScriptKeyboard& k) { k.Enter().Key(Char(' ')).Ext(key::kAlt1 + 3); }},
+    };
+    const auto files = LogWithNumbers();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RunningStation s;
+        Install(s, files);
+        // Contact 2, logged without a number, gets one.
+        s.Keys.Ext(key::kUp).Ext(key::kUp).Key(Char(' ')).Type("9");
+        c.Leave(s.Keys);
+        EXPECT_EQ(s.Run(), -1);
+        EXPECT_EQ(s.ReadFile("APRIL.QSX"),
+                  "file=144 nr=1 rcvd=15\r\nfile=144 nr=2 rcvd=9\r\n"
+                  "file=144 nr=3 rcvd=0123\r\nfile=~MI nr=1 rcvd=7\r\n");
+        EXPECT_EQ(s.ReadFile("APRIL.144"), files.at("APRIL.144"));
+
+        RunningStation after;
+        for (const char* name : {"APRIL.PAR", "APRIL.144", "APRIL.~MI", "APRIL.QSX", "APRIL.SET"})
+            after.WriteFile(name, s.ReadFile(name));
+        EXPECT_EQ(after.Run(), -1);
+        EXPECT_EQ(after.Row(11, 2, 35), "   2 0807 QM5ABC     59  59  9    ");
+    }
+}
+
+// A write of the number that fails is told, leaves the file as it was and is
+// made again later (here at quit).
+TEST(SerialField, ARevisedNumberThatCannotBeWrittenIsKeptAndWrittenLater) {
+    const auto files = LogWithNumbers();
+    RunningStation s;
+    Install(s, files);
+    s.Keys.Ext(key::kUp).Ext(key::kUp).Key(Char(' ')).Type("9");
+    s.Keys.Do([&s] {
+        s.FileFaults.FailCall(test::FileOp::Rename, s.FileFaults.Calls(test::FileOp::Rename) + 1,
+                              ENOSPC);
+    });
+    s.Keys.Ext(key::kUp);
+    s.Keys.Do([&s, &files] {
+        EXPECT_EQ(s.ReadFile("APRIL.QSX"), files.at("APRIL.QSX"));
+        EXPECT_TRUE(s.Ctx.Unsaved.Extras);
+        EXPECT_NE(s.Row(25).find("APRIL.QSX: No space left on device"), std::string::npos)
+            << s.Row(25);
+    });
+    s.Quit();
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_NE(s.ReadFile("APRIL.QSX").find("file=144 nr=2 rcvd=9\r\n"), std::string::npos);
+}
+
+// Going through the number without changing it writes nothing.
+TEST(SerialField, AnUnchangedNumberLeavesTheFileAlone) {
+    const auto files = LogWithNumbers();
+    RunningStation s;
+    Install(s, files);
+    s.WriteFile("APRIL.QSX", files.at("APRIL.QSX") + "file=144 nr=1 rcvd=15\r\n");
+    s.Keys.Ext(key::kUp).Ext(key::kUp).Ext(key::kUp).Key(Char(' ')).Type("1");
+    s.Keys.Key(Char(key::kBackspace)).Type("5").Ext(key::kDown);
+    EXPECT_EQ(s.Run(), -1);
+    EXPECT_EQ(s.ReadFile("APRIL.QSX"), files.at("APRIL.QSX") + "file=144 nr=1 rcvd=15\r\n");
 }
 
 TEST(SerialField, OffHidesTheNumbersAndARevisionKeepsThem) {

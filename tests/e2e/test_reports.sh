@@ -101,13 +101,16 @@ assert re.fullmatch(r"    1  %s-%s-%s  \d{4} SSB  QA3Z       59  59  432M JO69AA
                     % (today[:2], today[2:4], today[4:]), line), repr(line)
 
 adi = read("APRIL.ADI").decode("latin1").split("\r\n")
-assert adi[0] == "Export from TESKALO ver 3.4ss *** QA1AB *** %s <eoh>" % today, adi[0]
+assert adi[0] == "Export from TESKALO ver 3.4ss *** QA1AB *** %s" % today, adi[0]
+assert re.fullmatch(r"<ADIF_VER:5>3\.1\.4 <PROGRAMID:7>TESKALO <PROGRAMVERSION:5>3\.4ss "
+                    r"<CREATED_TIMESTAMP:15>20%s%s%s \d{6} <eoh>" % (today[4:], today[2:4], today[:2]),
+                    adi[1]), adi[1]
 calls = re.findall(r"<call:\d+>(\S+)", "\n".join(adi))
 assert calls == ["QA2XY", "QM5ABC", "QA3Z"], calls
-assert adi[1].startswith("<call:5>QA2XY  <qso_date:8:d>20%s%s%s  <time_on:4>" % (today[4:], today[2:4], today[:2])), adi[1]
-assert adi[2] == "<freq:7>00144.0 <mode:3>SSB  <rst_sent:2>59 ", adi[2]
-assert adi[3] == "<rst_rcvd:2>59 <gridsquare:6>KP20LE  <eor>" and adi[4] == "", adi[3:5]
-assert adi[10].startswith("<freq:7>00432.0 "), adi[10]
+assert adi[2].startswith("<call:5>QA2XY  <qso_date:8:d>20%s%s%s  <time_on:4>" % (today[4:], today[2:4], today[:2])), adi[2]
+assert adi[3] == "<freq:7>00144.0 <band:2>2m <mode:3>SSB  <rst_sent:2>59 <stx:3>001 ", adi[3]
+assert adi[4] == "<rst_rcvd:2>59 <gridsquare:6>KP20LE  <eor>" and adi[5] == "", adi[4:6]
+assert adi[11].startswith("<freq:7>00432.0 <band:4>70cm "), adi[11]
 
 lxt = read("APRIL.LXT").split(b"\r\n")
 assert lxt[-1] == b"" and len(lxt) == 4, lxt

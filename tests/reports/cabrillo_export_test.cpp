@@ -29,14 +29,11 @@ const std::vector<std::string> kHeaderTags = {"CONTEST",
                                               "CLAIMED-SCORE",
                                               "CLUB",
                                               "OPERATORS",
-                                              "NAME",
                                               "ADDRESS",
-                                              "ADDRESS-CITY",
-                                              "ADDRESS-POSTALCODE",
-                                              "ADDRESS-COUNTRY",
-                                              "EMAIL",
-                                              "CREATED-BY",
-                                              "SOAPBOX"};
+                                              "CREATED-BY"};
+
+// A tag the file must not have.
+const std::string kAbsent = "(absent)";
 
 const std::map<std::string, std::string> kBandTokens = {
     {"144M", "144"}, {"432M", "432"}, {"1.3G", "1.2G"}, {"10 G", "10G"}};
@@ -154,13 +151,13 @@ TEST(CabrilloExport, CategoriesFollowTheBandsModesPowerAndSection) {
          "checklog",
          "",
          "",
-         {{"CATEGORY-MODE", "FM"}, {"CATEGORY-POWER", ""}, {"CATEGORY-OPERATOR", "CHECKLOG"}}},
+         {{"CATEGORY-MODE", "FM"}, {"CATEGORY-POWER", kAbsent}, {"CATEGORY-OPERATOR", "CHECKLOG"}}},
         {"two modes, power not a number",
          {cw, am},
          "",
          "abc",
          "",
-         {{"CATEGORY-MODE", "MIXED"}, {"CATEGORY-POWER", ""}}},
+         {{"CATEGORY-MODE", "MIXED"}, {"CATEGORY-POWER", kAbsent}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -173,8 +170,30 @@ TEST(CabrilloExport, CategoriesFollowTheBandsModesPowerAndSection) {
         const CabrilloLog log =
             test::ParseCabrillo(CabrilloText(GatherContestLog(s.Ctx, {}, details)));
         EXPECT_EQ(log.Problems, std::vector<std::string>{});
-        for (const auto& [tag, value] : c.Want) EXPECT_EQ(log.Value(tag), value) << tag;
+        for (const auto& [tag, value] : c.Want)
+            EXPECT_EQ(log.Value(tag), value == kAbsent ? "<missing " + tag + ">" : value) << tag;
     }
+}
+
+// A station that gave nothing but its call and locator: every header line
+// has a value, the tags without one are not there at all.
+TEST(CabrilloExport, ATagWithoutAValueIsLeftOut) {
+    test::Station s;
+    s.Ctx.Station.OperatorText = "";
+    s.Ctx.Station.HomeAddress = "";
+    s.Ctx.Station.PortableAddress = "";
+    s.WriteBand(2, {{.Call = "QA9AAA", .Loc = "JO70FD"}});
+    ContestDetails details;
+    details.Club = "\xCD\xCD";  // box drawing only: nothing left in ASCII
+    const std::string text = CabrilloText(GatherContestLog(s.Ctx, {}, details));
+    const CabrilloLog log = test::ParseCabrillo(text);
+    EXPECT_EQ(log.Problems, std::vector<std::string>{});
+    EXPECT_EQ(Tags(log), (std::vector<std::string>{"CALLSIGN", "CATEGORY-OPERATOR", "CATEGORY-BAND",
+                                                   "CATEGORY-MODE", "CATEGORY-STATION",
+                                                   "CATEGORY-TRANSMITTER", "GRID-LOCATOR",
+                                                   "CLAIMED-SCORE", "OPERATORS", "CREATED-BY"}));
+    for (const auto& [tag, value] : log.Tags) EXPECT_NE(value, "") << tag;
+    EXPECT_EQ(text.find(":\r\n"), text.size() - 3) << "a tag ended empty before END-OF-LOG:";
 }
 
 TEST(CabrilloExport, StationTextsAreWrittenInSevenBitAscii) {

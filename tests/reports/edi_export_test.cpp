@@ -168,7 +168,7 @@ TEST(EdiExport, StationAndDialogTextsFillTheHeaderInSevenBitAscii) {
                                                      {"PAdr1", "Kaehler Aa"},
                                                      {"PAdr2", ""},
                                                      {"PSect", "SINGLE"},
-                                                     {"PClub", "AeOeUe aaaeAe CcnN"},
+                                                     {"PClub", "AEOEUE aaaeAe CcnN"},
                                                      {"RName", "Joerg Mueller"},
                                                      {"RCall", "QA1AB"},
                                                      {"RAdr1", "Strasse 1 "},
@@ -250,7 +250,16 @@ TEST(EdiExport, AFailedWriteIsReportedAndLosesNothing) {
 TEST(SevenBitText, LettersAreSpelledOutAndEverythingElseAbove126IsLeftOut) {
     const std::pair<std::string, std::string> cases[] = {
         {"3.4\xE1", "3.4ss"},
-        {"\x84\x94\x81\x8E\x99\x9A", "aeoeueAeOeUe"},
+        {"\x84\x94\x81 \x8E \x99 \x9A", "aeoeue Ae Oe Ue"},
+        // In a word of capitals, as the station setup and the dialogs type them.
+        {"J\x9ARGEN M\x9ALLER, STRA\xE1"
+         "E, \x8FRHUS",
+         "JUERGEN MUELLER, STRASSE, AARHUS"},
+        {"\x8Erger Stra\xE1"
+         "e M\x9A \x9A"
+         "ber \x9A"
+         "BER",
+         "Aerger Strasse MUE Ueber UEBER"},
         {"\x86\x8F\x91\x92", "aaAaaeAe"},
         {"\x82\x8A\x85\xA0\x87\x80\xA4\xA5", "eeaacCnN"},
         {"a\xC9\xCD\xBB\xB0\xFE\x9C\xE0\xE3z", "az"},  // box drawing, block, pound, Greek

@@ -266,6 +266,88 @@ TEST(EntryCommands, AnUnwritableDirectoryIsToldAndNothingElseIsLost) {
     }
 }
 
+// A first start: the station setup and the dialog typed with national
+// letters, as a German keyboard gives them (a-umlaut 132, o-umlaut 148,
+// u-umlaut 129, sharp s 225). The form fields take them as capitals where the
+// set has one, the call refuses them, and the entry files spell them out.
+TEST(EntryCommands, NationalLettersTypedInTheSetupAndTheDialogReachTheFilesSpelledOut) {
+    test::Harness h;
+    h.Keys
+        .Type(
+            "qa1\x81"
+            "ab")
+        .Enter()
+        .Type("JO59JW")
+        .Enter();
+    h.Keys.Type("qa1ab j\x81rgen m\x81ller")
+        .Enter()
+        .Type(
+            "stra\xE1"
+            "e 1")
+        .Enter();
+    h.Keys.Type("k\x94ln").Enter().Enter();  // portable address, accepted
+    h.Keys.Esc().Pause(1).Esc();             // help, clock
+    h.Keys.Type("QA2XY").Enter().Enter().Enter().Type("KP20LE").Enter();
+    h.Keys.Type("EDI").Enter().Type("\x84rger cup");
+    for (int i = 0; i < 6; ++i) h.Keys.Enter();
+    h.Keys.Type("k\x94ln dx").Enter();
+    h.Keys.Type("CABRILLO").Enter();
+    for (int i = 0; i < 7; ++i) h.Keys.Enter();
+    h.Keys.Ext(key::kAltX).Type("y");
+    int code = -1;
+    try {
+        StartUp(h.Ctx, std::string("APRIL"));
+        RunEntryLoop(h.Ctx);
+    } catch (const ProgramExit& e) {
+        code = e.Code;
+    }
+    EXPECT_EQ(code, 0);
+
+    const std::vector<std::string> par = h.Disk.ReadLines("APRIL.PAR");
+    const std::vector<std::string> station(par.begin(), par.begin() + 5);
+    EXPECT_EQ(station, (std::vector<std::string>{"QA1AB", "JO59JW", "QA1AB J\x9aRGEN M\x9aLLER",
+                                                 "STRA\xE1"
+                                                 "E 1",
+                                                 "K\x99LN"}));
+    EXPECT_NE(h.ReadFile("APRIL.SET").find("CLUB=K\x99LN DX\r\n"), std::string::npos);
+
+    const test::EdiFile edi = test::ParseEdi(h.ReadFile("APRIL_144.EDI"));
+    EXPECT_EQ(edi.Problems, std::vector<std::string>{});
+    const std::pair<const char*, const char*> header[] = {
+        {"TName", "AERGER CUP"}, {"PCall", "QA1AB"},           {"PAdr1", "KOELN"},
+        {"PClub", "KOELN DX"},   {"RName", "JUERGEN MUELLER"}, {"RCall", "QA1AB"},
+        {"RAdr1", "STRASSE 1"}};
+    for (const auto& [key, value] : header) EXPECT_EQ(edi.Value(key), value) << key;
+
+    const test::CabrilloLog cbr = test::ParseCabrillo(h.ReadFile("APRIL.CBR"));
+    EXPECT_EQ(cbr.Problems, std::vector<std::string>{});
+    const std::pair<const char*, const char*> tags[] = {{"CONTEST", "AERGER CUP"},
+                                                        {"CLUB", "KOELN DX"},
+                                                        {"NAME", "JUERGEN MUELLER"},
+                                                        {"ADDRESS", "STRASSE 1"}};
+    for (const auto& [tag, value] : tags) EXPECT_EQ(cbr.Value(tag), value) << tag;
+}
+
+// The REPORT dialog's lines keep the letters too: the report, a PC text,
+// holds them as typed, and the entry files that offer them spell them out.
+TEST(EntryCommands, NationalLettersTypedInTheReportDialogReachTheEntryFiles) {
+    SerialStation s;
+    LogContacts(s);
+    s.Keys.Ext(key::kAlt1 + 1);  // back to 144 MHz
+    s.Keys.Type("REPORT").Enter().Type("\x84rger cup").Enter().Type("TRX M\x81nchen").Enter();
+    s.Keys.Type("2\x97 yagi").Enter();
+    s.Keys.Type("EDI").Enter();
+    for (int i = 0; i < 7; ++i) s.Keys.Enter();
+    EXPECT_EQ(s.Run(), -1);
+    const std::string report = s.ReadFile("APRIL.R2");
+    EXPECT_TRUE(report.starts_with("    C O N T E S T   -    \x84rger cup\r\n")) << report;
+    const test::EdiFile edi = test::ParseEdi(s.ReadFile("APRIL_144.EDI"));
+    EXPECT_EQ(edi.Problems, std::vector<std::string>{});
+    EXPECT_EQ(edi.Value("TName"), "aerger cup");
+    EXPECT_EQ(edi.Value("STXEq"), "TRX Muenchen");
+    EXPECT_EQ(edi.Value("SAnte"), "2u yagi");
+}
+
 // The ADIF command takes the numbers of the running log, too.
 TEST(AdifCommand, CarriesTheReceivedNumbers) {
     SerialStation s;
@@ -275,7 +357,11 @@ TEST(AdifCommand, CarriesTheReceivedNumbers) {
     const std::string adi = s.ReadFile("APRIL.ADI");
     for (const char* field : {"<srx:3>015 ", "<srx:3>123 ", "<srx:3>007 ", "<stx:3>003 "})
         EXPECT_NE(adi.find(field), std::string::npos) << field;
-    EXPECT_EQ(adi.find("<stx:3>002 "), std::string::npos) << "contact 2 has no number";
+    // Contact 2 was logged without a received number; its own number is sent.
+    const size_t second = adi.find("QM5ABC");
+    const std::string record = adi.substr(second, adi.find("<eor>", second) - second);
+    EXPECT_NE(record.find("<stx:3>002 "), std::string::npos) << record;
+    EXPECT_EQ(record.find("<srx"), std::string::npos) << record;
 }
 
 }  // namespace

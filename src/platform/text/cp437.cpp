@@ -1,6 +1,7 @@
 #include "platform/text/cp437.h"
 
 #include <array>
+#include <utility>
 
 namespace teskalo {
 namespace {
@@ -41,6 +42,27 @@ std::optional<uint8_t> UnicodeToCp437(char32_t ch) {
     for (int code = 1; code < 256; ++code)
         if (Cp437ToUnicode(static_cast<uint8_t>(code)) == ch) return static_cast<uint8_t>(code);
     return std::nullopt;
+}
+
+bool IsCp437Letter(uint8_t code) {
+    constexpr uint8_t kSharpS = 225;
+    return (code >= 128 && code <= 154) || (code >= 160 && code <= 165) || code == kSharpS;
+}
+
+uint8_t Cp437Capital(uint8_t code) {
+    if (code >= 'a' && code <= 'z') return static_cast<uint8_t>(code - 'a' + 'A');
+    // Small letter and capital pairs of the set; the others have no capital there.
+    constexpr std::array<std::pair<uint8_t, uint8_t>, 8> kPairs{{{129, 154},
+                                                                 {130, 144},
+                                                                 {132, 142},
+                                                                 {134, 143},
+                                                                 {135, 128},
+                                                                 {145, 146},
+                                                                 {148, 153},
+                                                                 {164, 165}}};
+    for (const auto& [small, capital] : kPairs)
+        if (code == small) return capital;
+    return code;
 }
 
 }  // namespace teskalo

@@ -36,5 +36,27 @@ TEST(Cp437, ReverseLookupRoundTripsEveryCodeButZero) {
     EXPECT_EQ(UnicodeToCp437(U'\u4E2D'), std::nullopt);
 }
 
+// Checked against Unicode rather than a second copy of the tables: the
+// letters are the set's Latin-1 letters (U+00C0 ... U+00FF without the
+// multiplication and division signs), their capitals 0x20 below them.
+TEST(Cp437, LettersAndTheirCapitalsAreThoseOfLatin1) {
+    const auto latinLetter = [](char32_t u) {
+        return u >= 0xC0 && u <= 0xFF && u != 0xD7 && u != 0xF7;
+    };
+    for (int code = 0; code < 256; ++code) {
+        SCOPED_TRACE(code);
+        const auto c = static_cast<uint8_t>(code);
+        const char32_t u = Cp437ToUnicode(c);
+        EXPECT_EQ(IsCp437Letter(c), code >= 128 && latinLetter(u));
+        uint8_t capital = c;
+        if (code >= 'a' && code <= 'z') capital = static_cast<uint8_t>(code - 32);
+        if (code >= 128 && u >= 0xE0 && u <= 0xFE && u != 0xF7)
+            capital = UnicodeToCp437(u - 0x20).value_or(c);
+        EXPECT_EQ(Cp437Capital(c), capital);
+    }
+    EXPECT_EQ(Cp437Capital(0x81), 0x9A);  // u-umlaut
+    EXPECT_EQ(Cp437Capital(0xE1), 0xE1);  // the sharp s has none
+}
+
 }  // namespace
 }  // namespace teskalo

@@ -1,12 +1,17 @@
 // Reads an ADIF file with a third-party parser and prints what it found, one
-// line each: "header<TAB>text" and "<record number><TAB><field><TAB><value>".
+// line each: "header<TAB>text", "header<TAB><field><TAB><value>" and
+// "<record number><TAB><field><TAB><value>".
 // The file is CP437 bytes; latin1 keeps every byte as one character.
 const fs = require("fs");
 const { AdifParser } = require("adif-parser-ts");
 
 const adif = AdifParser.parseAdi(fs.readFileSync(process.argv[2], "latin1"));
 const out = [];
-if (adif.header) out.push(`header\t${adif.header.text ?? ""}`);
+if (adif.header) {
+  out.push(`header\t${adif.header.text ?? ""}`);
+  for (const [field, value] of Object.entries(adif.header))
+    if (field !== "text") out.push(`header\t${field}\t${value}`);
+}
 (adif.records ?? []).forEach((record, i) => {
   for (const [field, value] of Object.entries(record)) out.push(`${i + 1}\t${field}\t${value}`);
 });
