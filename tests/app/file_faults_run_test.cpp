@@ -1,8 +1,9 @@
 // A whole contest run headless (contacts on two bands, a revision, a database
 // entry learnt, every export, quit), run again once for every file operation
 // it performs with that one operation failing: ENOSPC, EIO and EFBIG in turn.
-// Whatever fails, every file is its old or its new version, the operator is
-// told, and the run still ends with every contact on disk.
+// Whatever fails, every file is its old or its new version, both at the first
+// key after the failure (before a retry could mend it) and at the end, the
+// operator is told, and the run still ends with every contact on disk.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,10 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "support/running_station.h"
 
@@ -76,6 +80,16 @@ struct Outcome {
     bool Told = true;    // after the failure, the screen or the error named it
     Files After;         // every file of the directory
     std::string Screen;  // rows 19 to 25 when the failure was first seen
+    // The directory when the failure was first seen: at the first key after
+    // it, or at the end when no key came. FailedKey is the key it came at
+    // (one-based; one past the last when at the end), Seen false when the
+    // failure was never seen.
+    Files AtFailure;
+    int FailedKey = 0;
+    bool Seen = false;
+    // The clean run only: the directory before the start and at every key
+    // (Steps[i] before key i, Steps[0] before the start).
+    std::vector<Files> Steps;
 };
 
 // The operating time in the parameter file counts real time while the ticks
@@ -109,19 +123,26 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// A run with the n-th call of `op` failing with `err` (none when n is 0).
+// A run with the n-th call of `op` failing with `err` (none when n is 0: the
+// clean run, which records the directory at every key).
 Outcome RunWith(FileOp op, int n, int err, std::array<int, test::kFileOpCount>* calls = nullptr) {
     test::RunningStation s(true);
     s.WriteFile("CALL_LOC.DAT", kDatabase);
     Script(s.Keys);
     if (n > 0) s.FileFaults.FailCall(op, n, err);
     Outcome o;
-    bool seen = false;
+    bool toldSeen = false;
+    int keys = 0;
+    if (n == 0) o.Steps.push_back(ReadDirectory(s));
     // The reason of the failure, as the bottom line or a message box shows it.
     const std::string reason = Lower(std::string(std::strerror(err)).substr(0, 12));
     s.Keys.BeforeKey = [&] {
-        if (seen || !s.FileFaults.Failed()) return;
-        seen = true;
+        ++keys;
+        if (n == 0) o.Steps.push_back(ReadDirectory(s));
+        if (toldSeen || !s.FileFaults.Failed()) return;
+        toldSeen = o.Seen = true;
+        o.FailedKey = keys;
+        o.AtFailure = ReadDirectory(s);
         for (int row = 19; row <= 25; ++row) o.Screen += s.Row(row) + "\n";
         o.Told = Lower(o.Screen).find(reason) != std::string::npos;
     };
@@ -129,10 +150,16 @@ Outcome RunWith(FileOp op, int n, int err, std::array<int, test::kFileOpCount>* 
         o.Exit = s.Run();
     } catch (const RuntimeError&) {
         o.Exit = -3;  // reported by the top level with file and reason
-        seen = true;
+        toldSeen = true;
     }
-    if (s.FileFaults.Failed() && !seen) o.Told = false;
+    if (s.FileFaults.Failed() && !toldSeen) o.Told = false;
     o.After = ReadDirectory(s);
+    if (n == 0) o.Steps.push_back(o.After);
+    if (s.FileFaults.Failed() && !o.Seen) {
+        o.Seen = true;
+        o.AtFailure = o.After;
+        o.FailedKey = keys + 1;
+    }
     if (calls)
         for (size_t i = 0; i < test::kFileOpCount; ++i)
             (*calls)[i] = s.FileFaults.Calls(static_cast<FileOp>(i));
@@ -143,6 +170,7 @@ TEST(FileFaultsRun, EveryFailedOperationLeavesOldOrNewFilesAndTheContactsOnDisk)
     std::array<int, test::kFileOpCount> learnt{};
     const Outcome clean = RunWith(FileOp::Open, 0, 0, &learnt);
     ASSERT_EQ(clean.Exit, 0);
+    ASSERT_GE(clean.Steps.size(), 2u);
     for (const char* name : {"APRIL.144", "APRIL.432", "APRIL.PAR", "CALL_LOC.DAT", "APRIL.ADI",
                              "APRIL.LXT", "APRIL.CBR", "APRIL_432.EDI"})
         ASSERT_TRUE(clean.After.contains(name)) << name;
@@ -172,6 +200,28 @@ TEST(FileFaultsRun, EveryFailedOperationLeavesOldOrNewFilesAndTheContactsOnDisk)
                 // not removed, the free room unknown) needs no message.
                 const bool noTrace = o.Exit == 0 && o.After == clean.After;
                 EXPECT_TRUE(o.Told || noTrace);
+                // Right after the failure, before a retry can mend anything,
+                // each file is as the clean run had it before the key (or the
+                // start) whose work failed, or as after it.
+                if (o.Seen) {
+                    const auto at = static_cast<size_t>(o.FailedKey);
+                    ASSERT_GE(at, 1u);
+                    ASSERT_LT(at, clean.Steps.size());
+                    const Files& prev = clean.Steps[at - 1];
+                    const Files& next = clean.Steps[at];
+                    std::set<std::string> names;
+                    for (const Files* f : {&prev, &next, &o.AtFailure})
+                        for (const auto& entry : *f) names.insert(entry.first);
+                    for (const std::string& name : names) {
+                        const auto version = [&](const Files& f) {
+                            return f.contains(name) ? std::optional(f.at(name)) : std::nullopt;
+                        };
+                        const auto now = version(o.AtFailure);
+                        EXPECT_TRUE(now == version(prev) || now == version(next))
+                            << name << " right after the failure (key " << o.FailedKey
+                            << ") is neither as before that key nor as after it";
+                    }
+                }
                 for (const auto& [name, bytes] : o.After) {
                     const bool old = before.contains(name) && before.at(name) == bytes;
                     const bool fresh = clean.After.contains(name) && clean.After.at(name) == bytes;

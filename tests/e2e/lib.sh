@@ -48,6 +48,25 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# A test that cannot run here (a server or a tool missing) says why and
+# exits with 77, which run_all.sh counts as skipped, not passed. Under CI=true
+# nothing may be skipped: the test fails instead.
+E2E_SKIP_CODE=77
+e2e_skip() {
+    if [ "${CI:-}" = "true" ]; then
+        echo "FAIL: cannot run under CI=true: $*" >&2
+        exit 1
+    fi
+    echo "skip: $*"
+    exit "$E2E_SKIP_CODE"
+}
+
+# A part of a test that cannot run here: noted, and a failure under CI=true.
+e2e_skip_part() {
+    if [ "${CI:-}" = "true" ]; then e2e_fail "cannot run under CI=true: $*"; fi
+    echo "  (skipped: $*)"
+}
+
 e2e_fail() {
     echo "FAIL: $*" >&2
     echo "---- screen ----" >&2

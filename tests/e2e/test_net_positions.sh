@@ -8,10 +8,7 @@
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
-if ! command -v nats-server >/dev/null; then
-    echo "skip: nats-server is not installed"
-    exit 0
-fi
+command -v nats-server >/dev/null || e2e_skip "nats-server is not installed"
 NETPUT="$(dirname "$E2E_BIN")/teskalo-netput"
 [ -x "$NETPUT" ] || e2e_fail "no $NETPUT: build the teskalo-netput target"
 

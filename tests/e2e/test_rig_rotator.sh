@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
 for tool in rigctld rigctl rotctld rotctl; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool missing (libhamlib-utils)"; exit 0; }
+    command -v "$tool" >/dev/null || e2e_skip "$tool missing (libhamlib-utils)"
 done
 
 free_port() {

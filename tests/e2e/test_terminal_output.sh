@@ -71,5 +71,5 @@ if localedef -i en_US -f ISO-8859-1 "$locales/en_US.ISO-8859-1" 2>/dev/null; the
     LC_ALL=C grep -qaP '[\x80-\x9f]' "$out" && e2e_fail "a C1 control byte was written under ISO-8859-1"
     quit
 else
-    echo "  (no ISO-8859-1 locale could be built: that part skipped)"
+    e2e_skip_part "no ISO-8859-1 locale could be built (Debian package locales)"
 fi

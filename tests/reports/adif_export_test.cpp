@@ -195,6 +195,17 @@ TEST(AdifExport, TheHeaderIsDatedByTheProgramClock) {
               "<CREATED_TIMESTAMP:15>20270103 235958 <eoh>\r\n");
 }
 
+// Why the third-party reader cannot run here, or empty when it can.
+std::string ThirdPartyReaderMissing() {
+    const std::string dir = TESKALO_SOURCE_DIR "/tests/reports/adif_reader";
+    if (std::system("command -v node >/dev/null 2>&1") != 0)
+        return "node is not installed: the ADIF reader needs Node.js and npm "
+               "(scripts/setup.sh installs them)";
+    if (!std::filesystem::exists(dir + "/node_modules/adif-parser-ts/package.json"))
+        return "the ADIF reader's modules are missing: run `npm ci` in " + dir;
+    return "";
+}
+
 // What the third-party reader found: "header" and "<record>\t<field>" to value.
 std::map<std::string, std::string> ReadWithThirdPartyParser(const std::string& path) {
     const std::string command =
@@ -234,6 +245,7 @@ TEST(AdifExport, AnotherAuthorsParserReadsEveryFieldAsExported) {
     ExportAdif(s.Ctx);  // the appended copy must read back too
     const std::string file = s.ReadFile("APRIL.ADI");
     EXPECT_TRUE(std::all_of(file.begin(), file.end(), [](char c) { return c > 0; })) << "not ASCII";
+    if (const std::string missing = ThirdPartyReaderMissing(); !missing.empty()) FAIL() << missing;
     const auto found = ReadWithThirdPartyParser(s.Dir.Path() + "/APRIL.ADI");
     std::map<std::string, std::string> want = {
         {"header", "Export from TESKALO ver 3.4ss *** QA1AB *** 221226"},
@@ -295,6 +307,7 @@ TEST(AdifExport, AnotherAuthorsParserReadsTheNumbersSentAndThoseReceivedWhereLog
     ContactExtras extras;
     extras.Set({2, 1}, {"0123", {}});
     ExportAdif(s.Ctx, extras);
+    if (const std::string missing = ThirdPartyReaderMissing(); !missing.empty()) FAIL() << missing;
     const auto found = ReadWithThirdPartyParser(s.Dir.Path() + "/APRIL.ADI");
     EXPECT_EQ(found.at("1\tstx"), "001");
     EXPECT_EQ(found.at("1\tsrx"), "123");

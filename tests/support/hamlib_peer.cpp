@@ -54,6 +54,7 @@ HamlibPeer::HamlibPeer(std::string daemon, std::string client)
     : daemon_(std::move(daemon)), client_(std::move(client)), port_(FreePort()) {}
 
 void HamlibPeer::Start() {
+    RefuseServerInFastTest(daemon_.c_str());
     std::string port = std::to_string(port_);
     std::vector<std::string> args{daemon_, "-m", "1", "-T", "127.0.0.1", "-t", port};
     std::vector<char*> argv;

@@ -4,6 +4,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
 namespace teskalo::test {
 
 sockaddr_in Loopback(int port) {
@@ -33,6 +37,13 @@ bool Accepts(int port) {
     bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     ::close(fd);
     return ok;
+}
+
+void RefuseServerInFastTest(const char* program) {
+    const char* label = std::getenv("TESKALO_TEST_LABEL");
+    if (label && std::string(label) == "fast")
+        throw std::runtime_error(std::string("a test labelled fast starts ") + program +
+                                 ": name its suite in TESKALO_DAEMON_TESTS (CMakeLists.txt)");
 }
 
 }  // namespace teskalo::test

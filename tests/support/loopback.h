@@ -11,5 +11,8 @@ sockaddr_in Loopback(int port);
 int FreeLoopbackPort();
 // True when something accepts connections on 127.0.0.1:port.
 bool Accepts(int port);
+// Throws when the test runs under ctest's `fast` label: a test that starts
+// `program` belongs in the daemon list of CMakeLists.txt, off the inner loop.
+void RefuseServerInFastTest(const char* program);
 
 }  // namespace teskalo::test

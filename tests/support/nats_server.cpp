@@ -28,6 +28,7 @@ bool NatsServer::Installed() {
 
 bool NatsServer::Start() {
     if (pid_ > 0) return true;
+    RefuseServerInFastTest("nats-server");
     const std::string port = std::to_string(port_);
     const std::string log = storeDir_ + "/server.log";
     std::vector<std::string> args = {"nats-server", "-js", "-a",  "127.0.0.1",

@@ -3,7 +3,14 @@
 // "<record number><TAB><field><TAB><value>".
 // The file is CP437 bytes; latin1 keeps every byte as one character.
 const fs = require("fs");
-const { AdifParser } = require("adif-parser-ts");
+let AdifParser;
+try {
+  ({ AdifParser } = require("adif-parser-ts"));
+} catch (e) {
+  if (e.code !== "MODULE_NOT_FOUND") throw e;
+  process.stderr.write(`the ADIF reader's modules are missing: run \`npm ci\` in ${__dirname}\n`);
+  process.exit(2);
+}
 
 const adif = AdifParser.parseAdi(fs.readFileSync(process.argv[2], "latin1"));
 const out = [];

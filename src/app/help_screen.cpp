@@ -1,4 +1,4 @@
-#include "commands/help_screen.h"
+#include "app/help_screen.h"
 
 #include <string>
 
