@@ -138,9 +138,8 @@ bool MayLeaveBandFile(Context& ctx, int band) {
     // then be logged on the band the operator believes he has left.
     std::string bandName = BandTable(ctx.Log.CurrentBand).BandName;
     bandName.erase(bandName.find_last_not_of(' ') + 1);
-    if (MessageBox(ctx, "QSOs not saved: still on " + bandName + ", SAVE retries", "NOT SAVED") ==
-        0)
-        ctx.Keys.ReadKey();  // an extended key (the band key again) only closes the box
+    // Any key closes the box, the band key again included (read whole: nothing of it stays).
+    MessageBox(ctx, "QSOs not saved: still on " + bandName + ", SAVE retries", "NOT SAVED");
     SelectLogWindow(ctx);
     return false;
 }
