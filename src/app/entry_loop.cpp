@@ -233,7 +233,7 @@ void StoreBonusChanges(Context& ctx, const std::vector<int>& slots) {
     const Logbook& log = ctx.Log;
     for (int slot : slots) {
         if (slot == log.CurrentQso) {
-            ShowAt(ctx, logcol::kBonus, PadNumber(log.Slot(slot).Bonus, 3));
+            ShowAt(ctx, Col(ctx).Bonus, PadNumber(log.Slot(slot).Bonus, 3));
             continue;
         }
         StoreQso(ctx, slot);
