@@ -197,6 +197,11 @@ Field LocState(Context& ctx) {
     EnterFieldOfContact(ctx);
     uint8_t e = LocFieldEditor(ctx, Col(ctx).Loc, ctx.Log.CurrentRow, 6, ctx.Log.Current().Loc);
     ShowAt(ctx, Col(ctx).Loc, ctx.Log.Current().Loc.Str());
+    // Alt-X asks from every field, also while the call is still empty.
+    if (e == exitcode::kQuit) {
+        ConfirmQuit(ctx);
+        return Field::Loc;
+    }
     if (ctx.Log.Current().Call.Empty()) return Field::Call;
     switch (e) {
         case exitcode::kEnter:
@@ -206,9 +211,6 @@ Field LocState(Context& ctx) {
         case exitcode::kSpace:
         case exitcode::kWipe:
             return Field::Call;
-        case exitcode::kQuit:
-            ConfirmQuit(ctx);
-            return Field::Loc;
         default:
             return Field::Loc;
     }

@@ -327,6 +327,27 @@ TEST(EntryLoop, QuitWritesTheFilesAndOtherKeysReturnToAnEmptyCall) {
     EXPECT_EQ(s.Ctx.Popups.Depth(), 0u);
 }
 
+TEST(EntryLoop, AltXAsksFromEveryFieldOfAnEmptyEntryRow) {
+    struct Case {
+        const char* field;
+        std::function<void(test::ScriptKeyboard&)> reach;  // from the empty CALL field
+    };
+    const Case cases[] = {
+        {"CALL", [](auto&) {}},
+        {"RS", [](auto& k) { k.Enter(); }},
+        {"RR", [](auto& k) { k.Tab(); }},
+        {"LOC", [](auto& k) { k.Enter().Enter().Enter(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        Station s;
+        c.reach(s.Keys);
+        s.Keys.Ext(key::kAltX).Type("y");
+        EXPECT_EQ(s.Run(), 0) << "the question was asked and answered";
+        EXPECT_TRUE(s.Ctx.Log.Slot(1).Call.Empty());
+    }
+}
+
 TEST(EntryLoop, QuitWithNoContactsLeavesAnEmptyBandLog) {
     Station s;
     s.Keys.Ext(key::kAltX).Enter();
