@@ -15,6 +15,7 @@
 #include "scoring/scoring.h"
 #include "scoring/statistics.h"
 #include "screen/bottom_line.h"
+#include "screen/check_window.h"
 #include "screen/clock_text.h"
 #include "screen/log_window.h"
 #include "screen/unsaved_mark.h"
@@ -293,6 +294,9 @@ bool CompleteContact(Context& ctx) {
         ReportLogCapacity(ctx);
         return true;  // back to CALL; the row stays as typed and nothing is written
     }
+    // The dupe and partial-call lists were this contact's: they go before anything
+    // the storing says, so no message is written over a stale list.
+    ClearCheckWindow(ctx);
     if (!ScoreAndStoreContact(ctx)) return false;
     ctx.Con.GotoXY(1, log.CurrentRow);
     ctx.Con.NewLine();  // on the last line this scrolls the window

@@ -442,6 +442,22 @@ TEST(EntryLoop, ExportsSayWhenTheyTakeMoreThanTheScreenShows) {
     EXPECT_EQ(whole.Row(25, 1, 61).find("exported"), std::string::npos);
 }
 
+// The dupe list and the Alt-P list belong to the contact being typed: logging
+// it clears them, so nothing said later is written over a stale list.
+TEST(EntryLoop, LoggingAContactClearsTheCheckWindow) {
+    Station s;
+    s.Contact("QA2XY", "KP20LE");
+    s.Keys.Type("QA2XY").Enter();  // a dupe: contact 1 is listed
+    s.Keys.Do([&s] { EXPECT_NE(s.Row(19).find("QA2XY"), std::string::npos) << s.Row(19); });
+    s.Keys.Enter().Enter().Type("KP20LE").Enter();
+    s.Keys.Type("QA2").Ext(key::kAltP);  // the partial calls
+    s.Keys.Do([&s] { EXPECT_NE(s.Row(19).find("QA2XY"), std::string::npos) << s.Row(19); });
+    s.Keys.Enter().Enter().Enter().Type("JO60AA").Enter();
+    EXPECT_EQ(s.Run(), -1);
+    ASSERT_EQ(s.Ctx.Log.NextQso, 4);
+    for (int row = 19; row <= 25; ++row) EXPECT_EQ(s.Row(row, 1, 61), std::string(61, ' ')) << row;
+}
+
 TEST(EntryLoop, AFullLogRefusesFurtherContactsAndKeepsTheFile) {
     Station s;
     s.Contact("QA1AA", "JO59JW").Contact("QA2AA", "JO59JW").Contact("QA3AA", "JO59JW");
