@@ -29,6 +29,7 @@
 #include "scoring/qrb_calculator.h"
 #include "screen/bottom_line.h"
 #include "screen/header_status.h"
+#include "screen/message_line.h"
 #include "screen/time_dialogs.h"
 
 namespace teskalo {
@@ -200,10 +201,17 @@ void Mode(Context& ctx, const std::string& text, const std::string&) {
     SelectMode(ctx, ModeIndex(name));
 }
 // WPMnn: the speed by number (Ctrl-PgUp, Ctrl-PgDn, Ctrl-Left, Ctrl-Right);
-// without a valid number the speed stays and is shown.
+// without a valid number the speed stays. Either way the operator is told what
+// the speed is now, and why when it is not what he typed.
 void Wpm(Context& ctx, const std::string&, const std::string& argument) {
     const std::optional<long> wpm = CommandNumber(argument.substr(0, 2));
     ShowCwControlChange(ctx, wpm ? SetCwSpeed(ctx, *wpm) : CwControlChange::Speed);
+    const std::string now = std::to_string(ctx.Station.CwSpeed) + " WPM";
+    const std::string range = std::to_string(kMinCwSpeed) + ".." + std::to_string(kMaxCwSpeed);
+    if (!wpm)
+        MessageLine(ctx, "Speed stays " + now + " (WPM" + range + ")");
+    else if (*wpm != ctx.Station.CwSpeed)
+        MessageLine(ctx, "Speed " + now + ": " + range + " WPM only");
 }
 // DASHUP, DASHDN, SPACEUP, SPACEDN: one step of a ratio key (Ctrl-F1 ... Ctrl-F4).
 template <uint8_t Key>

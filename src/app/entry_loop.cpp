@@ -15,6 +15,7 @@
 #include "scoring/scoring.h"
 #include "scoring/statistics.h"
 #include "screen/bottom_line.h"
+#include "screen/check_window.h"
 #include "screen/clock_text.h"
 #include "screen/log_window.h"
 #include "screen/unsaved_mark.h"
@@ -198,6 +199,11 @@ Field LocState(Context& ctx) {
     EnterFieldOfContact(ctx);
     uint8_t e = LocFieldEditor(ctx, Col(ctx).Loc, ctx.Log.CurrentRow, 6, ctx.Log.Current().Loc);
     ShowAt(ctx, Col(ctx).Loc, ctx.Log.Current().Loc.Str());
+    // Alt-X asks from every field, also while the call is still empty.
+    if (e == exitcode::kQuit) {
+        ConfirmQuit(ctx);
+        return Field::Loc;
+    }
     if (ctx.Log.Current().Call.Empty()) return Field::Call;
     switch (e) {
         case exitcode::kEnter:
@@ -207,9 +213,6 @@ Field LocState(Context& ctx) {
         case exitcode::kSpace:
         case exitcode::kWipe:
             return Field::Call;
-        case exitcode::kQuit:
-            ConfirmQuit(ctx);
-            return Field::Loc;
         default:
             return Field::Loc;
     }
@@ -234,7 +237,7 @@ void StoreBonusChanges(Context& ctx, const std::vector<int>& slots) {
     const Logbook& log = ctx.Log;
     for (int slot : slots) {
         if (slot == log.CurrentQso) {
-            ShowAt(ctx, logcol::kBonus, PadNumber(log.Slot(slot).Bonus, 3));
+            ShowAt(ctx, Col(ctx).Bonus, PadNumber(log.Slot(slot).Bonus, 3));
             continue;
         }
         StoreQso(ctx, slot);
@@ -292,6 +295,9 @@ bool CompleteContact(Context& ctx) {
         ReportLogCapacity(ctx);
         return true;  // back to CALL; the row stays as typed and nothing is written
     }
+    // The dupe and partial-call lists were this contact's: they go before anything
+    // the storing says, so no message is written over a stale list.
+    ClearCheckWindow(ctx);
     if (!ScoreAndStoreContact(ctx)) return false;
     ctx.Con.GotoXY(1, log.CurrentRow);
     ctx.Con.NewLine();  // on the last line this scrolls the window

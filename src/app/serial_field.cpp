@@ -17,6 +17,10 @@ namespace {
 constexpr int kWidth = static_cast<int>(kRcvdNumberDigits);
 // Inside the title box of the header, right of the title (header columns 42..53).
 constexpr char kMarkText[] = "SERIAL :  ON";
+// With a rig, in the title box's lower edge (header columns 44..54), whose
+// double line it replaces.
+constexpr char kFrameMarkText[] = " SERIAL ON ";
+constexpr char kFrameEdge = static_cast<char>(205);  // ═
 
 std::string Padded(std::string text, size_t width) {
     if (text.size() < width) text.append(width - text.size(), ' ');
@@ -71,14 +75,16 @@ void StoreContactExtras(Context& ctx, int n, bool isNew) {
 void ToggleSerialField(Context& ctx) {
     ctx.Settings.SerialOn = !ctx.Settings.SerialOn;
     RedrawLogLayout(ctx);
-    if (ctx.Settings.SerialOn)
-        ShowSerialState(ctx);
-    else
-        WriteHeaderStatus(ctx, HeaderField::Serial, "");
+    ShowSerialState(ctx);
 }
 
 void ShowSerialState(Context& ctx) {
-    WriteHeaderStatus(ctx, HeaderField::Serial, kMarkText);
+    const bool on = ctx.Settings.SerialOn;
+    if (ctx.Links.RigSetting.Target)
+        WriteHeaderStatus(ctx, HeaderField::SerialInFrame,
+                          on ? kFrameMarkText : std::string(sizeof kFrameMarkText - 1, kFrameEdge));
+    else
+        WriteHeaderStatus(ctx, HeaderField::Serial, on ? kMarkText : "");
 }
 
 }  // namespace teskalo

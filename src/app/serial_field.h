@@ -24,8 +24,9 @@ void StoreContactExtras(Context& ctx, int n, bool isNew);
 // The SERIAL command: the field on or off, the log window in its layout, the
 // header mark. The setting is kept in the settings file at quit.
 void ToggleSerialField(Context& ctx);
-// The header's mark of the field, drawn only while it is on, so the header
-// stays as it always was without it.
+// The header's mark of the field while it is on, nothing (the header as it
+// always was) while it is off; with a rig configured it stands in the title
+// box's lower edge, as the rig takes the title row.
 void ShowSerialState(Context& ctx);
 
 }  // namespace teskalo

@@ -12,8 +12,28 @@ namespace {
 // The link messages are longer than the port messages: up to the key hints.
 constexpr int kLinkMessageLastColumn = 60;
 
+// A message stays this long before the next one takes the bottom line, so that
+// two links failing at once (a rig and a rotator on one dead host) are both read.
+constexpr int64_t kMessageHoldNanos = 3'000'000'000;
+
 void ShowLinkMessage(Context& ctx, const std::string& text) {
     BottomLineMessage(ctx, "  " + text, kLinkMessageLastColumn);
+}
+
+bool MessageMayShow(Context& ctx) {
+    const StationLinks& l = ctx.Links;
+    if (l.Messages.empty()) return false;
+    if (!l.MessageShown) return true;
+    return l.MessageClock->NowNanos() - l.MessageShownNanos >= kMessageHoldNanos;
+}
+
+void ShowNextMessage(Context& ctx) {
+    StationLinks& l = ctx.Links;
+    if (!MessageMayShow(ctx)) return;
+    ShowLinkMessage(ctx, l.Messages.front());
+    l.Messages.erase(l.Messages.begin());
+    l.MessageShown = true;
+    l.MessageShownNanos = l.MessageClock->NowNanos();
 }
 
 template <typename Link>
@@ -37,8 +57,11 @@ void StartStationLinks(Context& ctx) {
 }
 
 void ShowStationLinkSettingErrors(Context& ctx) {
+    // Refused settings start no link that could show them later: one line holds both.
+    std::string errors;
     for (const HamlibSetting* s : {&ctx.Links.RigSetting, &ctx.Links.RotatorSetting})
-        if (!s->Error.empty()) ShowLinkMessage(ctx, s->Error);
+        if (!s->Error.empty()) errors += (errors.empty() ? "" : " / ") + s->Error;
+    if (!errors.empty()) ShowLinkMessage(ctx, errors);
 }
 
 void ShutdownStationLinks(Context& ctx) {
@@ -54,7 +77,7 @@ bool StationLinksHaveNews(Context& ctx) {
     StationLinks& l = ctx.Links;
     TakeMessage(l.Rig, l.Messages);
     TakeMessage(l.Rotator, l.Messages);
-    return !l.Messages.empty() || (l.Rig && l.Rig->Snapshot().Sequence != l.RigSeen) ||
+    return MessageMayShow(ctx) || (l.Rig && l.Rig->Snapshot().Sequence != l.RigSeen) ||
            (l.Rotator && l.Rotator->Snapshot().Sequence != l.RotatorSeen);
 }
 
@@ -78,8 +101,7 @@ RigFollow ServeStationLinks(Context& ctx, bool inCallField) {
     // After a band change the row's checks clear the check window, bottom line
     // included: the messages wait for the next pass.
     if (follow == RigFollow::Band) return follow;
-    for (const std::string& m : l.Messages) ShowLinkMessage(ctx, m);
-    l.Messages.clear();
+    ShowNextMessage(ctx);
     return follow;
 }
 

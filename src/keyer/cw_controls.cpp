@@ -14,7 +14,7 @@ namespace {
 
 using namespace key;
 
-constexpr int kMinSpeed = 20, kMaxSpeed = 60;
+constexpr int kMinSpeed = kMinCwSpeed, kMaxSpeed = kMaxCwSpeed;
 constexpr int kMinDash = 600, kMaxDash = 1500, kDashStep = 50;
 constexpr int kMinGapTenths = 6, kMaxGapTenths = 15;
 

@@ -8,6 +8,9 @@
 
 namespace teskalo {
 
+// The speeds the keyer takes, in WPM; a speed outside is clamped to them.
+inline constexpr int kMinCwSpeed = 20, kMaxCwSpeed = 60;
+
 // What a speed or weighting key changed, for the caller to show.
 enum class CwControlChange { None, Speed, DashRatio, GapRatio };
 

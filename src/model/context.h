@@ -34,6 +34,7 @@
 #include "platform/term/console.h"
 #include "platform/ticks/clock.h"
 #include "platform/ticks/delay.h"
+#include "platform/ticks/monotonic_clock.h"
 #include "platform/ticks/tick_thread.h"
 #include "platform/ticks/wake_event.h"
 
@@ -177,8 +178,11 @@ struct StationLinks {
     HamlibGate Hamlib;  // declared before the links, so it outlives them
     std::optional<RigLink> Rig;
     std::optional<RotatorLink> Rotator;
-    uint64_t RigSeen = 0, RotatorSeen = 0;   // snapshot sequences already served
-    std::vector<std::string> Messages;       // taken from the links, not yet shown
+    uint64_t RigSeen = 0, RotatorSeen = 0;  // snapshot sequences already served
+    std::vector<std::string> Messages;      // taken from the links, not yet shown
+    bool MessageShown = false;              // one was shown, at MessageShownNanos
+    int64_t MessageShownNanos = 0;
+    MonotonicClock* MessageClock = &SystemMonotonicClock::Instance();  // tests: their own
     int FollowedBand = 0, FollowedMode = 0;  // the rig's band and mode the log last followed
     // [band]: the last frequency the rig was read at inside that band, 0 for none.
     std::array<int64_t, kBandCount + 1> LastHzInBand{};

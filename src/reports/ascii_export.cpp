@@ -2,6 +2,7 @@
 
 #include "model/band_table.h"
 #include "reports/report_format.h"
+#include "reports/screen_and_file.h"
 #include "screen/message_line.h"
 
 namespace teskalo {
@@ -55,6 +56,7 @@ void ExportAscii(Context& ctx) {
         for (const QsoRecord& r : ReadBandLogRecords(ctx, band)) lines += AsciiLine(r) + "\r\n";
     ctx.Disk.WriteWhole(name, lines);
     MessageLine(ctx, "Conversion ready -> " + name + " !");
+    TellWholeFileExported(ctx);
 }
 
 }  // namespace teskalo

@@ -7,6 +7,7 @@
 #include "reports/contest_entry.h"
 #include "reports/contest_entry_dialog.h"
 #include "reports/edi_export.h"
+#include "reports/screen_and_file.h"
 #include "screen/message_line.h"
 
 namespace teskalo {
@@ -76,6 +77,7 @@ void ShowOutcome(Context& ctx, const EntryKind& kind, const ExportOutcome& outco
     switch (outcome.Status) {
         case Result::Written:
             MessageLine(ctx, WrittenText(ctx, kind, outcome.Written));
+            TellWholeFileExported(ctx);
             break;
         case Result::NoContacts:
             MessageLine(ctx, "Log is empty - nothing to do!");

@@ -5,6 +5,7 @@
 #include "reports/ascii_export.h"
 #include "reports/contest_report.h"
 #include "reports/print_log.h"
+#include "reports/screen_and_file.h"
 #include "screen/message_line.h"
 
 namespace teskalo {
@@ -24,12 +25,14 @@ void ReportCommand(Context& ctx) {
     WriteContestReport(ctx);
     MessageLine(
         ctx, std::string(" ").append(PrintExt(ctx)) + " report created -> " + ReportFileName(ctx));
+    TellOnlyScreenReported(ctx);
 }
 
 void PrintLogCommand(Context& ctx) {
     PrintDialog(ctx);
     WritePrintLog(ctx);
     MessageLine(ctx, "Contest log OK -> " + PrintLogFileName(ctx));
+    TellOnlyScreenReported(ctx);
 }
 
 void AsciiCommand(Context& ctx) {
@@ -39,6 +42,7 @@ void AsciiCommand(Context& ctx) {
 void AdifCommand(Context& ctx) {
     ExportAdif(ctx, ctx.Extras);
     MessageLine(ctx, "Conversion  OK -> " + ctx.Log.LogName + ".ADI");
+    TellWholeFileExported(ctx);
 }
 
 }  // namespace teskalo

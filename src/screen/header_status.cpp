@@ -37,6 +37,8 @@ FieldPlace PlaceOf(HeaderField field) {
             return {46, 8, 13};
         case HeaderField::Serial:
             return {42, 2, 12};
+        case HeaderField::SerialInFrame:
+            return {44, 3, 11};
     }
     return {46, 8, 0};
 }

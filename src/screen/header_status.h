@@ -19,6 +19,9 @@ enum class HeaderField {
     Chk,     // CHK of DBASE/CHK
     CqLoop,  // F1 LOOP
     Serial,  // "SERIAL :  ON" in the title box while the received-number field is on
+    // The same mark in the title box's lower edge, where it stands while a rig's
+    // frequency and mode take the title row's right side.
+    SerialInFrame,
 };
 
 // Writes a status value into its header field (white on red), blanks after it

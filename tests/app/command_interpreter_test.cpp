@@ -342,16 +342,26 @@ TEST_F(Commands, WpmSetsTheSpeedWithinTheLimitsOfTheSpeedKeys) {
     struct Step {
         const char* text;
         int want;
+        const char* message;  // what the message line says; empty: nothing
     };
     const Step steps[] = {
-        {"WPM45", 45}, {"WPM", 45},   {"WPMX", 45},   {"WPM99", 60},
-        {"WPM5", 20},  {"WPM-7", 20}, {"WPM259", 25}, {"WPM61", 60},
+        {"WPM45", 45, ""},
+        {"WPM", 45, "SPEED STAYS 45 WPM (WPM20..60)"},
+        {"WPMX", 45, "SPEED STAYS 45 WPM (WPM20..60)"},
+        {"WPM99", 60, "SPEED 60 WPM: 20..60 WPM ONLY"},
+        {"WPM5", 20, "SPEED 20 WPM: 20..60 WPM ONLY"},
+        {"WPM-7", 20, "SPEED 20 WPM: 20..60 WPM ONLY"},
+        {"WPM259", 25, ""},
+        {"WPM61", 60, "SPEED 60 WPM: 20..60 WPM ONLY"},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.text);
         Ctx.Keyer.Timing = CwTiming{1, 1, 1, 1};
+        for (int col = 0; col < kScreenColumns; ++col) Screen.Set(col, 18, Cell{' ', 0});
         EXPECT_TRUE(Run(s.text));
         EXPECT_EQ(Ctx.Station.CwSpeed, s.want);
+        const std::string message = Row(19, 15, 50);
+        EXPECT_EQ(message.substr(0, message.find_last_not_of(' ') + 1), std::string(s.message));
         EXPECT_EQ(Header(33, 5, 16), "SPEED     :  " + std::to_string(s.want) + " ");
         // Without a number nothing is recomputed.
         const bool number = std::string(s.text).find_first_of("0123456789") != std::string::npos;

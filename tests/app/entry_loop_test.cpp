@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -327,6 +328,27 @@ TEST(EntryLoop, QuitWritesTheFilesAndOtherKeysReturnToAnEmptyCall) {
     EXPECT_EQ(s.Ctx.Popups.Depth(), 0u);
 }
 
+TEST(EntryLoop, AltXAsksFromEveryFieldOfAnEmptyEntryRow) {
+    struct Case {
+        const char* field;
+        std::function<void(test::ScriptKeyboard&)> reach;  // from the empty CALL field
+    };
+    const Case cases[] = {
+        {"CALL", [](auto&) {}},
+        {"RS", [](auto& k) { k.Enter(); }},
+        {"RR", [](auto& k) { k.Tab(); }},
+        {"LOC", [](auto& k) { k.Enter().Enter().Enter(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        Station s;
+        c.reach(s.Keys);
+        s.Keys.Ext(key::kAltX).Type("y");
+        EXPECT_EQ(s.Run(), 0) << "the question was asked and answered";
+        EXPECT_TRUE(s.Ctx.Log.Slot(1).Call.Empty());
+    }
+}
+
 TEST(EntryLoop, QuitWithNoContactsLeavesAnEmptyBandLog) {
     Station s;
     s.Keys.Ext(key::kAltX).Enter();
@@ -378,6 +400,62 @@ TEST(EntryLoop, ModeKeysStepTheEntryRowAndItsReports) {
     back.Run();
     EXPECT_EQ(back.Ctx.Log.CurrentMode, 4);
     EXPECT_EQ(back.Ctx.Log.Slot(1).RstSent.Str(), "59 ");
+}
+
+// A file of more contacts than the log shows: the exports that read the files
+// take them all and say so; the report takes the contacts shown and says so.
+TEST(EntryLoop, ExportsSayWhenTheyTakeMoreThanTheScreenShows) {
+    Station s;
+    s.Contact("QA1AA", "JO59JW").Contact("QA2AA", "JO59JW").Contact("QA3AA", "JO59JW");
+    s.Run();
+    const std::string three = s.ReadFile("APRIL.144");
+
+    Station small;
+    small.Ctx.Log.LogCapacity = 2;
+    small.WriteFile("APRIL.144", three);
+    small.Keys.Type("ADIF").Enter();
+    EXPECT_EQ(small.Run(), -1);
+    std::string adif = small.ReadFile("APRIL.ADI");
+    for (char& c : adif) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t records = 0;
+    for (size_t at = adif.find("<eor>"); at != std::string::npos; at = adif.find("<eor>", at + 1))
+        ++records;
+    EXPECT_EQ(records, 3u);
+    EXPECT_NE(small.Row(25, 1, 61).find("All 3 QSOs of the file exported, 2 shown"),
+              std::string::npos)
+        << small.Row(25);
+
+    Station report;
+    report.Ctx.Log.LogCapacity = 2;
+    report.WriteFile("APRIL.144", three);
+    report.Keys.Type("REPORT").Enter().Enter().Enter().Enter();
+    EXPECT_EQ(report.Run(), -1);
+    EXPECT_NE(report.Row(25, 1, 61).find("Only the 2 QSOs shown, of 3 in the file"),
+              std::string::npos)
+        << report.Row(25);
+
+    // A log the screen shows whole: nothing more is said.
+    Station whole;
+    whole.WriteFile("APRIL.144", three);
+    whole.Keys.Type("ADIF").Enter();
+    whole.Run();
+    EXPECT_EQ(whole.Row(25, 1, 61).find("exported"), std::string::npos);
+}
+
+// The dupe list and the Alt-P list belong to the contact being typed: logging
+// it clears them, so nothing said later is written over a stale list.
+TEST(EntryLoop, LoggingAContactClearsTheCheckWindow) {
+    Station s;
+    s.Contact("QA2XY", "KP20LE");
+    s.Keys.Type("QA2XY").Enter();  // a dupe: contact 1 is listed
+    s.Keys.Do([&s] { EXPECT_NE(s.Row(19).find("QA2XY"), std::string::npos) << s.Row(19); });
+    s.Keys.Enter().Enter().Type("KP20LE").Enter();
+    s.Keys.Type("QA2").Ext(key::kAltP);  // the partial calls
+    s.Keys.Do([&s] { EXPECT_NE(s.Row(19).find("QA2XY"), std::string::npos) << s.Row(19); });
+    s.Keys.Enter().Enter().Enter().Type("JO60AA").Enter();
+    EXPECT_EQ(s.Run(), -1);
+    ASSERT_EQ(s.Ctx.Log.NextQso, 4);
+    for (int row = 19; row <= 25; ++row) EXPECT_EQ(s.Row(row, 1, 61), std::string(61, ' ')) << row;
 }
 
 TEST(EntryLoop, AFullLogRefusesFurtherContactsAndKeepsTheFile) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "screen/log_window.h"
 #include "support/running_station.h"
 #include "support/serial_station.h"
 
@@ -124,6 +125,32 @@ TEST(SerialField, TakesUpToFourDigitsAndRefusesEveryOtherKey) {
             EXPECT_FALSE(s.FileExists("APRIL.QSX"));
         EXPECT_EQ(s.Row(10, kNrScreenColumn, kNrScreenColumn + 3),
                   (std::string(c.want) + "    ").substr(0, 4));
+    }
+}
+
+// A revision that gains a square bonus, left with Enter or Down: its line keeps
+// the points and the bonus apart in their own columns.
+TEST(SerialField, ARevisedContactThatGainsABonusKeepsItsColumns) {
+    struct Case {
+        const char* name;
+        std::function<void(test::ScriptKeyboard&)> leave;
+    };
+    const Case cases[] = {
+        {"Enter", [](auto& k) { k.Enter(); }},
+        {"Down", [](auto& k) { k.Ext(key::kDown); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SerialStation s;
+        s.Contact("QA2XY", "", "KP20LE").Contact("QM5ABC", "", "KP20AA");
+        // Contact 2 (no bonus: KP20 is held by contact 1) moved to IO91.
+        // Space leads from CALL to NR, and on to LOC.
+        s.Keys.Ext(key::kUp).Key(Char(' ')).Key(Char(' ')).Type("IO91WM");
+        c.leave(s.Keys);
+        EXPECT_EQ(s.Run(), -1);
+        ASSERT_EQ(s.Ctx.Log.Slot(2).Bonus, 500);
+        // POI is window columns 51..56, BON 57..59: screen columns + 1.
+        EXPECT_EQ(s.Row(11, 52, 60), PointsText(s.Ctx.Log.Slot(2).Points) + " 500");
     }
 }
 

@@ -4,6 +4,8 @@
 // waits in real time where the operator would wait, and hamlib's own clients
 // move the rig and read the rotator from outside.
 
+#include "app/station_links.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "app/main_header.h"
+#include "app/serial_field.h"
 #include "model/locator.h"
 #include "support/hamlib_peer.h"
 #include "support/running_station.h"
@@ -224,6 +228,53 @@ TEST(AntennaTurn, AltRTurnsToTheContactAndEscStops) {
             EXPECT_NEAR(std::stoi(s.HeadingText().substr(4, 3)), azimuth, 1.5);
         });
     EXPECT_EQ(s.Run(), -1);
+}
+
+// Messages that arrive together (a rig and a rotator on one dead host) are
+// shown one after the other, each for three seconds, so none hides another.
+TEST(StationLinkMessages, EachStaysReadableBeforeTheNext) {
+    struct StepClock : MonotonicClock {
+        int64_t Now = 1'000'000'000;
+        int64_t NowNanos() override { return Now; }
+    } clock;
+    test::Harness h;
+    h.Ctx.Links.MessageClock = &clock;
+    h.Ctx.Links.Messages = {"RIG cannot be opened", "ROTATOR cannot be opened"};
+    auto bottom = [&h] { return h.Row(25, 3, 60); };
+
+    ServeStationLinks(h.Ctx, true);
+    EXPECT_TRUE(Contains(bottom(), "RIG cannot be opened"));
+    clock.Now += 2'900'000'000;
+    EXPECT_FALSE(StationLinksHaveNews(h.Ctx));
+    ServeStationLinks(h.Ctx, true);  // a rig reading meanwhile: the message stays
+    EXPECT_TRUE(Contains(bottom(), "RIG cannot be opened"));
+    clock.Now += 100'000'000;
+    EXPECT_TRUE(StationLinksHaveNews(h.Ctx));
+    ServeStationLinks(h.Ctx, true);
+    EXPECT_TRUE(Contains(bottom(), "ROTATOR cannot be opened"));
+    EXPECT_TRUE(h.Ctx.Links.Messages.empty());
+    EXPECT_FALSE(StationLinksHaveNews(h.Ctx));
+}
+
+// With a rig the title row's right side is the rig's; the received-number
+// field's mark then stands in the title box's lower edge, and goes with it.
+TEST(StationLinkHeader, TheSerialMarkMakesRoomForTheRig) {
+    test::Harness h;
+    h.Ctx.Settings.SerialOn = true;
+    DrawMainHeader(h.Ctx, "COM1");
+    EXPECT_EQ(h.Row(2, 43, 54), "SERIAL :  ON");
+
+    test::Harness rig;
+    rig.Ctx.Links.RigSetting.Target = HamlibTarget{2, "127.0.0.1:4532"};
+    rig.Ctx.Settings.SerialOn = true;
+    DrawMainHeader(rig.Ctx, "COM1");
+    EXPECT_EQ(rig.Row(2, 35, 56), std::string(22, ' ')) << "room for the rig";
+    EXPECT_EQ(rig.Row(3, 45, 55), " SERIAL ON ");
+    const std::string edge = rig.Row(3, 44, 56);
+    rig.Ctx.Settings.SerialOn = false;
+    ShowSerialState(rig.Ctx);
+    EXPECT_EQ(rig.Row(3, 45, 55), std::string(11, '\xCD'));
+    EXPECT_EQ(rig.Row(3, 44, 44), edge.substr(0, 1));
 }
 
 }  // namespace
