@@ -41,11 +41,6 @@ void ShowStationLinkSettingErrors(Context& ctx) {
         if (!s->Error.empty()) ShowLinkMessage(ctx, s->Error);
 }
 
-void ShutdownStationLinks(Context& ctx) {
-    if (ctx.Links.Rig) ctx.Links.Rig->Shutdown();
-    if (ctx.Links.Rotator) ctx.Links.Rotator->Shutdown();
-}
-
 bool StationLinksSet(const Context& ctx) {
     return ctx.Links.Rig || ctx.Links.Rotator;
 }
