@@ -56,6 +56,18 @@ char UpperCase(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// What the tick runs takes the view alone: an overload for the whole Context
+// would let a tick reach the terminal, the files and the links again.
+// clang-format off
+template <typename T>
+constexpr bool kTakenByATick = requires(T& t) { KeyerTick(t); } ||
+                               requires(T& t) { KeyerStep(t); } ||
+                               requires(T& t) { ClockTick(t); } ||
+                               requires(T& t) { ExpandMacro(t); } ||
+                               requires(T& t) { ClockTicksToEvent(t, int64_t{0}, 0.0); };
+// clang-format on
+static_assert(!kTakenByATick<Context>);
+
 }  // namespace
 
 void KeyerStep(const TickView& tick) {
