@@ -148,7 +148,8 @@ int main(int argc, char** argv) {
     teskalo::Files files("/tmp");
     teskalo::Context ctx(console, keyboard, clock, files);
 
-    StepCount count{&ctx, teskalo::KeyerTickClient(ctx)};
+    teskalo::TickView tick = teskalo::TickViewOf(ctx);
+    StepCount count{&ctx, teskalo::KeyerTickClient(tick)};
     teskalo::TickClient client;
     client.Tick = CountingTick;
     client.Idle = CountingIdle;

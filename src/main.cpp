@@ -13,13 +13,10 @@
 
 #include "app/confirm_quit.h"
 #include "app/entry_loop.h"
-#include "app/net_station.h"
 #include "app/output_stall.h"
 #include "app/startup.h"
-#include "app/station_links.h"
-#include "keyer/key_port.h"
+#include "app/stop_threads.h"
 #include "keyer/send_queue.h"
-#include "keyer/ticks.h"
 #include "model/context.h"
 #include "model/version.h"
 #include "platform/files/files.h"
@@ -127,15 +124,10 @@ std::optional<std::string> CheckedLogName(const std::string& arg) {
     return name;
 }
 
-// The way out after a failure or a signal: key line up, ticks stopped, terminal restored.
+// The way out after a failure or a signal: the threads stopped (the key line
+// up among them), the terminal restored.
 void Release(teskalo::Context& ctx, teskalo::Terminal& terminal) {
-    try {
-        teskalo::AbortSending(ctx);
-        teskalo::ReleasePortAtQuit(ctx);
-    } catch (...) {
-    }
-    teskalo::RemoveTicks(ctx);
-    teskalo::ShutdownStationLinks(ctx);
+    teskalo::StopThreads(ctx);
     terminal.Stop();
 }
 
@@ -153,7 +145,6 @@ int EndOnSignal(teskalo::Context& ctx, teskalo::Terminal& terminal, int signal) 
     } catch (...) {
         failures.emplace_back("the files of the log");
     }
-    teskalo::CloseNetLink(ctx);
     Release(ctx, terminal);
     TellNotSaved(failures);
     return 128 + signal;
@@ -213,7 +204,7 @@ int Run(const std::optional<std::string>& logName) {
         running = true;
         teskalo::RunEntryLoop(ctx);
     } catch (const teskalo::ProgramExit& done) {
-        terminal.Stop();
+        Release(ctx, terminal);
         for (const std::string& m : done.Messages) std::fprintf(stderr, "%s\n", m.c_str());
         return done.Code;
     } catch (const teskalo::RuntimeError& e) {

@@ -1,15 +1,13 @@
 #include "app/confirm_quit.h"
 
-#include "app/net_station.h"
 #include "app/revised_contact.h"
-#include "app/station_links.h"
+#include "app/stop_threads.h"
 #include "app/unsaved_writes.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
 #include "database/contact_extras_file.h"
 #include "database/parameter_file.h"
 #include "database/settings_file.h"
-#include "keyer/key_port.h"
 #include "keyer/send_queue.h"
 #include "keyer/ticks.h"
 #include "platform/files/runtime_error.h"
@@ -55,9 +53,7 @@ bool AnsweredYes(Context& ctx, const std::string& question) {
 }
 
 [[noreturn]] void LeaveProgram(Context& ctx, ProgramExit exit) {
-    ReleasePortAtQuit(ctx);
-    ShutdownStationLinks(ctx);
-    CloseNetLink(ctx);
+    StopThreads(ctx);
     ctx.Con.TextColor(colour::kLightGray);
     ctx.Con.SetTextAttr(7);
     ctx.Con.Window(1, 1, kScreenColumns, kScreenRows);

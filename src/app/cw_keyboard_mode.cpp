@@ -36,7 +36,7 @@ std::string CurrentCall(Context& ctx) {
 }
 
 std::string Serial(const Context& ctx) {
-    return SerialNumberText(ctx).Str();
+    return SerialNumberText(ctx.Log).Str();
 }
 
 // Esc first stops what is going out; only on an idle keyer does it leave.

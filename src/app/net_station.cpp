@@ -95,9 +95,8 @@ void PublishContact(Context& ctx, int n) {
     // A revised microwave contact keeps its own band, whatever band is selected now.
     int band = BandOfLabel(r.Band.Str());
     if (band == 0) band = ctx.Log.CurrentBand;
-    const RecordBytes bytes = SerializeQso(r);
-    NetRecord record;
-    std::copy(bytes.begin(), bytes.end(), record.begin());
+    // The band log record goes out as it is in the file.
+    const NetRecord record = SerializeQso(r);
     const ContactKey key = SlotContactKey(ctx, n);
     const int64_t hz = ctx.Extras.FrequencyHz(key);  // 0: not known
     try {

@@ -64,11 +64,6 @@ void ShowStationLinkSettingErrors(Context& ctx) {
     if (!errors.empty()) ShowLinkMessage(ctx, errors);
 }
 
-void ShutdownStationLinks(Context& ctx) {
-    if (ctx.Links.Rig) ctx.Links.Rig->Shutdown();
-    if (ctx.Links.Rotator) ctx.Links.Rotator->Shutdown();
-}
-
 bool StationLinksSet(const Context& ctx) {
     return ctx.Links.Rig || ctx.Links.Rotator;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The rig and the rotator as the program uses them: started from the settings
 // at start-up, watched by the entry row's editors while they wait for a key,
-// shut down on every way out. The links poll on threads of their own; the main
+// shut down on every way out (StopThreads). The links poll on threads of their own; the main
 // loop only copies their snapshots, so a rig or rotator that stops answering
 // never slows the keys or the keyer.
 
@@ -14,8 +14,6 @@ namespace teskalo {
 void StartStationLinks(Context& ctx);
 // Shows on the bottom line why a setting was refused; nothing when none was.
 void ShowStationLinkSettingErrors(Context& ctx);
-// Ends both links' threads; the rig and the rotator are closed. Safe twice.
-void ShutdownStationLinks(Context& ctx);
 // True when a rig or a rotator is set.
 bool StationLinksSet(const Context& ctx);
 

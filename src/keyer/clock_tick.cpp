@@ -16,18 +16,17 @@ constexpr int kClockRow = 0;
 constexpr uint32_t kClockTickHorizon = 18 * 15;
 
 // The F1 message and the end-of-loop mark, written in place.
-void StartCqRepetition(Context& ctx) {
-    KeyerState& k = ctx.Keyer;
+void StartCqRepetition(const TickView& tick) {
+    KeyerState& k = tick.Keyer;
     k.ElementCounter = 0;
     k.ElementIndex = 0;
-    k.CwSendQueue = ctx.Station.FKeyMessages[0];
+    k.CwSendQueue = tick.Station.FKeyMessages[0];
     if (k.CwSendQueue.Length < kQueueCapacity)
         k.CwSendQueue.Chars[k.CwSendQueue.Length++] = kEndOfLoopMark;
     k.CqLoopPaused = false;
 }
 
-bool ClockShows(Context& ctx, const std::array<char, 8>& text) {
-    const ScreenArray& screen = ctx.Con.Screen();
+bool ClockShows(const ScreenArray& screen, const std::array<char, 8>& text) {
     for (int i = 0; i < 8; ++i)
         if (screen.Get(kClockColumn + i, kClockRow).Char !=
             static_cast<uint8_t>(text[static_cast<size_t>(i)]))
@@ -37,17 +36,17 @@ bool ClockShows(Context& ctx, const std::array<char, 8>& text) {
 
 // Only the characters that changed are written, so that a terminal waiting
 // for keys hears of the clock once a second, when its text changes.
-void ShowClock(Context& ctx) {
+void ShowClock(const TickView& tick) {
     std::array<char, 8> text{};
-    TimeOfDayText(ctx.Clock.SecondsSinceMidnight(), text);
-    if (ClockShows(ctx, text)) return;
-    ScreenArray& screen = ctx.Con.Screen();
+    TimeOfDayText(tick.Clock.SecondsSinceMidnight(), text);
+    ScreenArray& screen = tick.Screen;
+    if (ClockShows(screen, text)) return;
     for (int i = 0; i < 8; ++i) {
         const uint8_t c = static_cast<uint8_t>(text[static_cast<size_t>(i)]);
         if (screen.Get(kClockColumn + i, kClockRow).Char != c)
             screen.SetChar(kClockColumn + i, kClockRow, c);
     }
-    if (ctx.ScreenWritten) ctx.ScreenWritten->Signal();
+    if (tick.ScreenWritten) tick.ScreenWritten->Signal();
 }
 
 // The coming clock tick (1 = the next) that starts a CQ call on an empty
@@ -61,29 +60,29 @@ uint32_t ClockTicksToCqCall(const KeyerState& k) {
 
 }  // namespace
 
-void ClockTick(Context& ctx) {
-    KeyerState& k = ctx.Keyer;
+void ClockTick(const TickView& tick) {
+    KeyerState& k = tick.Keyer;
     ++k.ClockDisplayDivider;
     if (k.CqLoopEnabled && !k.CqLoopPaused) ++k.CqTimer;
     if (k.ActiveTimeCounting) ++k.ActiveWorkedTime;
-    if (k.CqTimer > k.CqDelay && k.CwSendQueue.Empty() && !k.CqLoopPaused) StartCqRepetition(ctx);
+    if (k.CqTimer > k.CqDelay && k.CwSendQueue.Empty() && !k.CqLoopPaused) StartCqRepetition(tick);
     if (k.ClockDisplayDivider >= kClockTicksPerDisplay) {
-        ShowClock(ctx);
+        ShowClock(tick);
         k.ClockDisplayDivider = 0;
     }
 }
 
-uint32_t ClockTicksToEvent(Context& ctx, int64_t nanosToNext, double nanosBetween) {
-    const KeyerState& k = ctx.Keyer;
+uint32_t ClockTicksToEvent(const TickView& tick, int64_t nanosToNext, double nanosBetween) {
+    const KeyerState& k = tick.Keyer;
     const uint32_t cq = ClockTicksToCqCall(k);
     const uint32_t last = cq != 0 ? cq : kClockTickHorizon;
-    const int64_t nowMicros = ctx.Clock.NowMicros();
+    const int64_t nowMicros = tick.Clock.NowMicros();
     std::array<char, 8> text{};
     for (uint32_t m = kClockTicksPerDisplay - k.ClockDisplayDivider; m < last;
          m += kClockTicksPerDisplay) {
         const double nanos = static_cast<double>(nanosToNext) + (m - 1) * nanosBetween;
         TimeOfDayText(SecondsSinceMidnightAt(nowMicros + std::llround(nanos / 1000.0)), text);
-        if (!ClockShows(ctx, text)) return m;
+        if (!ClockShows(tick.Screen, text)) return m;
     }
     return last;
 }

@@ -13,12 +13,7 @@ PString<6> CwAbbreviate(std::string_view text, bool abbrevOn) {
     return cut;
 }
 
-PString<6> CwAbbreviate(const Context& ctx, std::string_view text) {
-    return CwAbbreviate(text, ctx.Entry.AbbrevOn);
-}
-
-PString<4> SerialNumberText(const Context& ctx) {
-    const Logbook& log = ctx.Log;
+PString<4> SerialNumberText(const Logbook& log) {
     if (log.CurrentQso >= log.Slots.size()) return {};
     // The record keeps its number right-aligned in four places.
     std::string_view number = log.Slot(log.CurrentQso).Number.View();

@@ -13,11 +13,10 @@ namespace teskalo {
 // The first six characters of `text`; with `abbrevOn` every "9" becomes "N"
 // and every "0" becomes "T" (599 -> 5NN, 1090 -> 1TNT).
 PString<6> CwAbbreviate(std::string_view text, bool abbrevOn);
-PString<6> CwAbbreviate(const Context& ctx, std::string_view text);
 
 // The current contact's serial number as the exchange sends it: three digits
 // with leading zeros ("007"), in full from 1000 on. Empty when the current
 // slot has no number.
-PString<4> SerialNumberText(const Context& ctx);
+PString<4> SerialNumberText(const Logbook& log);
 
 }  // namespace teskalo

@@ -30,8 +30,7 @@ void RecomputeTiming(Context& ctx, int speed) {
     ctx.Keys.FlushKeys();
 }
 
-void RecomputeTimingInTick(Context& ctx, int speed) {
-    KeyerState& k = ctx.Keyer;
+void RecomputeTimingInTick(KeyerState& k, int speed) {
     k.Timing = TimingForSpeed(speed, k.DashNumerator, k.GapFactor);
 }
 

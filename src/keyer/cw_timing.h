@@ -16,6 +16,6 @@ void RecomputeTiming(Context& ctx, int speed);
 // message. The type-ahead is kept: the operator types the next call and the
 // reports while the exchange goes out, and discarding them there would lose
 // or garble what was typed.
-void RecomputeTimingInTick(Context& ctx, int speed);
+void RecomputeTimingInTick(KeyerState& k, int speed);
 
 }  // namespace teskalo

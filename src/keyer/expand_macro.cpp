@@ -10,17 +10,17 @@ namespace {
 // The text of macro `digit`, taken from the current contact at the moment the
 // macro reaches the front of the queue. The field editors store the call and
 // the report whole under the tick guard, which the tick holds here.
-PString<10> MacroText(const Context& ctx, char digit) {
-    const Logbook& log = ctx.Log;
+PString<10> MacroText(const TickView& tick, char digit) {
+    const Logbook& log = tick.Log;
     if (log.CurrentQso >= log.Slots.size()) return {};
     const QsoRecord& qso = log.Slot(log.CurrentQso);
     switch (digit) {
         case '1':
             return qso.Call;
         case '2':
-            return CwAbbreviate(ctx, qso.RstSent.View()).View();
+            return CwAbbreviate(qso.RstSent.View(), tick.AbbrevOn).View();
         case '3':
-            return CwAbbreviate(ctx, SerialNumberText(ctx).View()).View();
+            return CwAbbreviate(SerialNumberText(log).View(), tick.AbbrevOn).View();
         default:
             return {};  // "%" and any other character: both swallowed
     }
@@ -45,13 +45,13 @@ void ReplaceQueueFront(KeyerState& k, size_t count, std::string_view text) {
     q.Length = static_cast<uint8_t>(keepText + keepRest);
 }
 
-void ExpandMacro(Context& ctx) {
-    auto& q = ctx.Keyer.CwSendQueue;
+void ExpandMacro(const TickView& tick) {
+    auto& q = tick.Keyer.CwSendQueue;
     if (q.Empty()) return;
     size_t count = q.Size() >= 2 ? 2 : 1;
     char digit = count == 2 ? q.Chars[1] : '\0';
-    const PString<10> text = MacroText(ctx, digit);
-    ReplaceQueueFront(ctx.Keyer, count, text.View());
+    const PString<10> text = MacroText(tick, digit);
+    ReplaceQueueFront(tick.Keyer, count, text.View());
 }
 
 }  // namespace teskalo

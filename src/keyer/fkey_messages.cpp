@@ -56,7 +56,7 @@ void SendExchange(Context& ctx) {
         ReplaceQueue(ctx, RemoveChar(call, ' ') + " " + Message(ctx, kDupeText));
         return;
     }
-    const std::string report = CwAbbreviate(ctx, qso.RstSent.View()).Str();
+    const std::string report = CwAbbreviate(qso.RstSent.View(), ctx.Entry.AbbrevOn).Str();
     ReplaceQueue(ctx, "+" + call + "  " + report + " -" + ctx.Station.OwnLocator);
 }
 

@@ -3,31 +3,27 @@
 namespace teskalo {
 namespace {
 
-uint16_t Reg(const Context& ctx) {
-    return ctx.Station.KeyPortRegister;
-}
-
 // Serial: DTR set = key down.
-void SerialDown(Context& ctx) {
-    SetRegisterBit(*ctx.Registers, Reg(ctx), kDtrBit);
+void SerialDown(PortRegisters& regs, uint16_t reg) {
+    SetRegisterBit(regs, reg, kDtrBit);
 }
-void SerialUp(Context& ctx) {
-    ClearRegisterBit(*ctx.Registers, Reg(ctx), kDtrBit);
+void SerialUp(PortRegisters& regs, uint16_t reg) {
+    ClearRegisterBit(regs, reg, kDtrBit);
 }
 
 // Parallel: select input clear = key down (the port inverts it: pin 17 high).
-void ParallelDown(Context& ctx) {
-    ClearRegisterBit(*ctx.Registers, Reg(ctx), kSelectBit);
+void ParallelDown(PortRegisters& regs, uint16_t reg) {
+    ClearRegisterBit(regs, reg, kSelectBit);
 }
-void ParallelUp(Context& ctx) {
-    SetRegisterBit(*ctx.Registers, Reg(ctx), kSelectBit);
+void ParallelUp(PortRegisters& regs, uint16_t reg) {
+    SetRegisterBit(regs, reg, kSelectBit);
 }
-void ParallelAbort(Context& ctx) {
-    SetRegisterBit(*ctx.Registers, Reg(ctx), kSelectBit);
-    SetRegisterBit(*ctx.Registers, Reg(ctx), kStrobeBit);
+void ParallelAbort(PortRegisters& regs, uint16_t reg) {
+    SetRegisterBit(regs, reg, kSelectBit);
+    SetRegisterBit(regs, reg, kStrobeBit);
 }
 
-void Nothing(Context&) {}
+void Nothing(PortRegisters&, uint16_t) {}
 
 constexpr KeyLineDriver kSerial{PortKind::Serial, SerialDown, SerialUp, SerialUp, SerialUp};
 constexpr KeyLineDriver kParallel{PortKind::Parallel, ParallelDown, ParallelUp, ParallelAbort,
@@ -43,21 +39,21 @@ const KeyLineDriver& ParallelKeyLineDriver() {
     return kParallel;
 }
 
-const KeyLineDriver& InstalledDriver(const Context& ctx) {
-    return ctx.Ports.Driver ? *ctx.Ports.Driver : kNone;
+const KeyLineDriver& InstalledDriver(const PortState& ports) {
+    return ports.Driver ? *ports.Driver : kNone;
 }
 
-void KeyDown(Context& ctx) {
-    InstalledDriver(ctx).KeyDown(ctx);
+void KeyDown(const TickView& tick) {
+    InstalledDriver(tick.Ports).KeyDown(*tick.Registers, tick.Station.KeyPortRegister);
 }
-void KeyUp(Context& ctx) {
-    InstalledDriver(ctx).KeyUp(ctx);
+void KeyUp(const TickView& tick) {
+    InstalledDriver(tick.Ports).KeyUp(*tick.Registers, tick.Station.KeyPortRegister);
 }
-void ReleaseForAbort(Context& ctx) {
-    InstalledDriver(ctx).ReleaseForAbort(ctx);
+void ReleaseForAbort(const TickView& tick) {
+    InstalledDriver(tick.Ports).ReleaseForAbort(*tick.Registers, tick.Station.KeyPortRegister);
 }
-void ReleaseForStop(Context& ctx) {
-    InstalledDriver(ctx).ReleaseForStop(ctx);
+void ReleaseForStop(const TickView& tick) {
+    InstalledDriver(tick.Ports).ReleaseForStop(*tick.Registers, tick.Station.KeyPortRegister);
 }
 
 }  // namespace teskalo

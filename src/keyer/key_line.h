@@ -9,22 +9,23 @@
 
 namespace teskalo {
 
+// Each operation works on the key port register `reg` alone.
 struct KeyLineDriver {
     PortKind Kind;
-    void (*KeyDown)(Context&);
-    void (*KeyUp)(Context&);
-    void (*ReleaseForAbort)(Context&);
-    void (*ReleaseForStop)(Context&);
+    void (*KeyDown)(PortRegisters&, uint16_t reg);
+    void (*KeyUp)(PortRegisters&, uint16_t reg);
+    void (*ReleaseForAbort)(PortRegisters&, uint16_t reg);
+    void (*ReleaseForStop)(PortRegisters&, uint16_t reg);
 };
 
 const KeyLineDriver& SerialKeyLineDriver();
 const KeyLineDriver& ParallelKeyLineDriver();
 // The installed driver, or one that does nothing.
-const KeyLineDriver& InstalledDriver(const Context& ctx);
+const KeyLineDriver& InstalledDriver(const PortState& ports);
 
-void KeyDown(Context& ctx);
-void KeyUp(Context& ctx);
-void ReleaseForAbort(Context& ctx);
-void ReleaseForStop(Context& ctx);
+void KeyDown(const TickView& tick);
+void KeyUp(const TickView& tick);
+void ReleaseForAbort(const TickView& tick);
+void ReleaseForStop(const TickView& tick);
 
 }  // namespace teskalo

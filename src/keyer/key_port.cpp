@@ -23,7 +23,7 @@ bool LptExists(const PortSlots& s, int n) {
 }
 
 PortKind CurrentKind(const Context& ctx) {
-    return InstalledDriver(ctx).Kind;
+    return InstalledDriver(ctx.Ports).Kind;
 }
 uint16_t Reg(const Context& ctx) {
     return ctx.Station.KeyPortRegister;

@@ -16,18 +16,18 @@ void FinishCharacter(KeyerState& k) {
 }
 
 // The key is down on every step of the element; its last step lifts it.
-void ElementStep(Context& ctx, uint16_t length) {
-    KeyerState& k = ctx.Keyer;
-    KeyDown(ctx);
-    if (k.SidetoneOn) ctx.Tone->ToneOn(k.SidetoneHz);
+void ElementStep(const TickView& tick, uint16_t length) {
+    KeyerState& k = tick.Keyer;
+    KeyDown(tick);
+    if (k.SidetoneOn) tick.Tone->ToneOn(k.SidetoneHz);
     if (k.ElementCounter < length) {
         ++k.ElementCounter;
         return;
     }
     k.ElementCounter = 0;
     ++k.ElementIndex;
-    KeyUp(ctx);
-    ctx.Tone->ToneOff();
+    KeyUp(tick);
+    tick.Tone->ToneOff();
 }
 
 void GapStep(KeyerState& k, uint16_t length) {
@@ -40,14 +40,14 @@ void GapStep(KeyerState& k, uint16_t length) {
 }
 
 // Even indices are the elements, odd ones the gaps after them.
-void CharacterPlanStep(Context& ctx, std::string_view elements) {
-    KeyerState& k = ctx.Keyer;
+void CharacterPlanStep(const TickView& tick, std::string_view elements) {
+    KeyerState& k = tick.Keyer;
     size_t n = elements.size();
     size_t index = k.ElementIndex;
     if (index >= 2 * n) return FinishCharacter(k);
     if (index % 2 == 0) {
         char e = elements[index / 2];
-        return ElementStep(ctx, e == '.' ? k.Timing.DotTicks : k.Timing.DashTicks);
+        return ElementStep(tick, e == '.' ? k.Timing.DotTicks : k.Timing.DashTicks);
     }
     GapStep(k, index == 2 * n - 1 ? k.Timing.LetterGapTicks : k.Timing.ElementGapTicks);
 }
@@ -56,26 +56,38 @@ char UpperCase(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// What the tick runs takes the view alone: an overload for the whole Context
+// would let a tick reach the terminal, the files and the links again.
+// clang-format off
+template <typename T>
+constexpr bool kTakenByATick = requires(T& t) { KeyerTick(t); } ||
+                               requires(T& t) { KeyerStep(t); } ||
+                               requires(T& t) { ClockTick(t); } ||
+                               requires(T& t) { ExpandMacro(t); } ||
+                               requires(T& t) { ClockTicksToEvent(t, int64_t{0}, 0.0); };
+// clang-format on
+static_assert(!kTakenByATick<Context>);
+
 }  // namespace
 
-void KeyerStep(Context& ctx) {
-    KeyerState& k = ctx.Keyer;
+void KeyerStep(const TickView& tick) {
+    KeyerState& k = tick.Keyer;
     if (k.CwSendQueue.Empty()) return;
     char c = UpperCase(k.CwSendQueue.Chars[0]);
     std::string_view elements = MorseElements(c);
-    if (!elements.empty()) return CharacterPlanStep(ctx, elements);
+    if (!elements.empty()) return CharacterPlanStep(tick, elements);
     switch (c) {
         case ' ':
             if (k.ElementIndex == 0) return GapStep(k, k.Timing.ElementGapTicks);
             return FinishCharacter(k);
         case '+':
-            RecomputeTimingInTick(ctx, ctx.Station.CwSpeed + ctx.Station.CwAcceleration);
+            RecomputeTimingInTick(k, tick.Station.CwSpeed + tick.Station.CwAcceleration);
             return FinishCharacter(k);
         case '-':
-            RecomputeTimingInTick(ctx, ctx.Station.CwSpeed);
+            RecomputeTimingInTick(k, tick.Station.CwSpeed);
             return FinishCharacter(k);
         case '%':
-            return ExpandMacro(ctx);
+            return ExpandMacro(tick);
         case kEndOfLoopMark:
             k.CqTimer = 0;
             return FinishCharacter(k);
@@ -84,12 +96,12 @@ void KeyerStep(Context& ctx) {
     }
 }
 
-void KeyerTick(Context& ctx) {
-    KeyerState& k = ctx.Keyer;
+void KeyerTick(const TickView& tick) {
+    KeyerState& k = tick.Keyer;
     ++k.TickDivider;
-    if (k.TickDivider < kKeyerTicksPerClockTick) return KeyerStep(ctx);
+    if (k.TickDivider < kKeyerTicksPerClockTick) return KeyerStep(tick);
     k.TickDivider = 0;
-    ClockTick(ctx);
+    ClockTick(tick);
 }
 
 }  // namespace teskalo

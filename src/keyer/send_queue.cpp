@@ -31,7 +31,7 @@ void AppendToQueue(Context& ctx, std::string_view text) {
 
 void ReplaceQueue(Context& ctx, std::string_view text) {
     TickGuard guard(ctx.TickMutex);
-    KeyUp(ctx);
+    KeyUp(TickViewOf(ctx));
     ctx.Tone->ToneOff();
     ResetSequencer(ctx.Keyer);
     ctx.Keyer.CwSendQueue = text;
@@ -39,13 +39,13 @@ void ReplaceQueue(Context& ctx, std::string_view text) {
 
 void AbortSending(Context& ctx) {
     TickGuard guard(ctx.TickMutex);
-    ReleaseForAbort(ctx);
+    ReleaseForAbort(TickViewOf(ctx));
     EndTransmission(ctx, " ");
 }
 
 void StopSending(Context& ctx) {
     TickGuard guard(ctx.TickMutex);
-    ReleaseForStop(ctx);
+    ReleaseForStop(TickViewOf(ctx));
     EndTransmission(ctx, "");
 }
 

@@ -22,32 +22,42 @@ void ResetTickState(KeyerState& k) {
     k.GapFactor = 1.0;
 }
 
-void Tick(void* context) {
-    KeyerTick(*static_cast<Context*>(context));
+const TickView& ViewOf(void* arg) {
+    return *static_cast<const TickView*>(arg);
 }
 
-bool Idle(void* context) {
-    return static_cast<Context*>(context)->Keyer.CwSendQueue.Empty();
+void Tick(void* arg) {
+    KeyerTick(ViewOf(arg));
+}
+
+bool Idle(void* arg) {
+    return ViewOf(arg).Keyer.CwSendQueue.Empty();
 }
 
 // Every eleventh tick is the clock's: the coming one is the (11 - TickDivider)-th.
-uint64_t TicksToEvent(void* context, int64_t nanosToNext) {
-    Context& ctx = *static_cast<Context*>(context);
-    const uint64_t first = 11u - ctx.Keyer.TickDivider;
+uint64_t TicksToEvent(void* arg, int64_t nanosToNext) {
+    const TickView& tick = ViewOf(arg);
+    const uint64_t first = 11u - tick.Keyer.TickDivider;
     const double between = 11 * kTickNanos;
     const auto toFirst = static_cast<int64_t>(static_cast<double>(nanosToNext) +
                                               static_cast<double>(first - 1) * kTickNanos);
-    return first + 11u * (ClockTicksToEvent(ctx, toFirst, between) - 1u);
+    return first + 11u * (ClockTicksToEvent(tick, toFirst, between) - 1u);
+}
+
+// Built once, for the thread's whole life and any restart of it.
+TickView& ThreadView(Context& ctx) {
+    if (!ctx.TickThreadView) ctx.TickThreadView.emplace(TickViewOf(ctx));
+    return *ctx.TickThreadView;
 }
 
 }  // namespace
 
-TickClient KeyerTickClient(Context& ctx) {
+TickClient KeyerTickClient(TickView& tick) {
     TickClient client;
     client.Tick = Tick;
     client.Idle = Idle;
     client.TicksToEvent = TicksToEvent;
-    client.Arg = &ctx;
+    client.Arg = &tick;
     return client;
 }
 
@@ -58,11 +68,14 @@ void InstallTicks(Context& ctx) {
         ResetTickState(ctx.Keyer);
     }
     RecomputeTiming(ctx, ctx.Station.CwSpeed);  // a speed of 0 is taken as 32
-    ctx.Ticks.Start(ctx.TickMutex, KeyerTickClient(ctx));
+    TickView& tick = ThreadView(ctx);
+    ctx.Ticks.Start(tick.TickMutex, KeyerTickClient(tick));
 }
 
 void ResumeTicks(Context& ctx) {
-    if (!ctx.Ticks.Running()) ctx.Ticks.Start(ctx.TickMutex, KeyerTickClient(ctx));
+    if (ctx.Ticks.Running()) return;
+    TickView& tick = ThreadView(ctx);
+    ctx.Ticks.Start(tick.TickMutex, KeyerTickClient(tick));
 }
 
 void RemoveTicks(Context& ctx) {

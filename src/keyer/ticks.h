@@ -3,7 +3,8 @@
 
 namespace teskalo {
 // Resets the keyer's tick state, recomputes the timing from CwSpeed and starts
-// the tick thread, after every file is read and the screen is built.
+// the tick thread on the tick's view of `ctx` (ctx.TickThreadView), after
+// every file is read and the screen is built.
 void InstallTicks(Context& ctx);
 // Starts the tick thread again after RemoveTicks with the keyer state as it
 // was, for a quit that could not write its files and goes back to the contest.
@@ -13,5 +14,6 @@ void RemoveTicks(Context& ctx);
 // The keyer as the tick thread drives it: KeyerTick on every tick; idle while
 // the queue is empty, when only a CQ call or a change of the clock's text needs
 // a tick on time.
-TickClient KeyerTickClient(Context& ctx);
+// `tick` must outlive the thread the client is given to.
+TickClient KeyerTickClient(TickView& tick);
 }  // namespace teskalo

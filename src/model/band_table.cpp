@@ -40,6 +40,8 @@ constexpr std::array<BandEdges, kBandCount> kEdges{{
     {24000, 24250},
     {47000, 47200},
 }};
+// A band count raised without a row for the new band would leave it all zeros.
+static_assert(kBands.back().FileExt != nullptr && kEdges.back().HighMHz != 0);
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "net/band_log_shape.h"
+
 namespace teskalo {
 
 struct BandInfo {
@@ -22,7 +24,6 @@ struct ModeInfo {
     const char* AuroraRst;
 };
 
-inline constexpr int kBandCount = 10;
 inline constexpr int kModeCount = 4;
 
 // BandTable(1) ... BandTable(10).

@@ -20,6 +20,7 @@
 #include "model/net_station.h"
 #include "model/popup_stack.h"
 #include "model/qso_record.h"
+#include "model/tick_view.h"
 #include "model/unsaved_writes.h"
 #include "platform/files/files.h"
 #include "platform/files/log_lock.h"
@@ -172,10 +173,19 @@ struct ReportState {
 // snapshots. Only the main loop touches this; the links have their own threads
 // and locks.
 struct StationLinks {
+    StationLinks() = default;
+    StationLinks(const StationLinks&) = delete;
+    StationLinks& operator=(const StationLinks&) = delete;
+    // The links go before the gate they were opened through.
+    ~StationLinks() {
+        Rig.reset();
+        Rotator.reset();
+    }
+
     // As the environment named them; no Target: no rig, no rotator.
     HamlibSetting RigSetting, RotatorSetting;
     LinkTiming Timing;
-    HamlibGate Hamlib;  // declared before the links, so it outlives them
+    HamlibGate Hamlib;
     std::optional<RigLink> Rig;
     std::optional<RotatorLink> Rotator;
     uint64_t RigSeen = 0, RotatorSeen = 0;  // snapshot sequences already served
@@ -198,6 +208,17 @@ void SetCurrentQso(Context& ctx, int n);
 struct Context {
     Context(Console& console, Keyboard& keyboard, ProgramClock& clock, Files& files)
         : Con(console), Keys(keyboard), Clock(clock), Disk(files) {}
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+    // Every way out has stopped the threads already (StopThreads, which also
+    // lifts the key); this is the backstop, in the same order, so that no
+    // thread outlives the state it works on whatever order the members have.
+    ~Context() {
+        Ticks.Stop();
+        Links.Rig.reset();
+        Links.Rotator.reset();
+        Net.Link.reset();
+    }
 
     // Platform services.
     Console& Con;
@@ -241,9 +262,16 @@ struct Context {
     // Signalled by the clock tick when it changed the top row, so that the
     // terminal, waiting for a key, shows it; none in tests.
     WakeEvent* ScreenWritten = nullptr;
-    // Last member, so the tick thread stops before the state it works on goes.
     TickThread Ticks;
+    // What the running tick thread was handed, built when the ticks are installed.
+    std::optional<TickView> TickThreadView;
 };
+
+// The tick's view of this context (see TickView).
+inline TickView TickViewOf(Context& ctx) {
+    return {ctx.Keyer,        ctx.Station, ctx.Entry.AbbrevOn, ctx.Ports, ctx.Registers, ctx.Tone,
+            ctx.Con.Screen(), ctx.Clock,   ctx.ScreenWritten,  ctx.Log,   ctx.TickMutex};
+}
 
 inline void SetCurrentQso(Context& ctx, int n) {
     TickGuard guard(ctx.TickMutex);

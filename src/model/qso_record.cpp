@@ -34,6 +34,22 @@ int16_t TakeInt16(const uint8_t*& in) {
     return static_cast<int16_t>(u);
 }
 
+template <size_t N>
+constexpr size_t FieldBytes(const PString<N>&) {
+    return 1 + N;
+}
+constexpr size_t FieldBytes(int16_t) {
+    return 2;
+}
+
+// A wider field would make SerializeQso write past the end of the record.
+constexpr size_t LaidOutBytes(const QsoRecord& r) {
+    return FieldBytes(r.Number) + FieldBytes(r.Date) + FieldBytes(r.Time) + FieldBytes(r.Call) +
+           FieldBytes(r.RstSent) + FieldBytes(r.RstRcvd) + FieldBytes(r.Band) + FieldBytes(r.Mode) +
+           FieldBytes(r.Loc) + FieldBytes(r.Points) + FieldBytes(r.Bonus);
+}
+static_assert(LaidOutBytes(QsoRecord{}) == kQsoRecordSize);
+
 }  // namespace
 
 RecordBytes SerializeQso(const QsoRecord& r) {

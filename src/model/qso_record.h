@@ -9,10 +9,9 @@
 #include <string>
 
 #include "model/pstring.h"
+#include "net/band_log_shape.h"
 
 namespace teskalo {
-
-inline constexpr size_t kQsoRecordSize = 56;
 
 struct QsoRecord {
     PString<4> Number;

@@ -84,7 +84,7 @@ NetLink::~NetLink() {
 }
 
 void NetLink::Publish(int band, int number, const NetRecord& record, const NetExtras& extras) {
-    if (band < 1 || band > kNetBandCount || number < 1 || number > kNetNumberMax)
+    if (band < 1 || band > kBandCount || number < 1 || number > kNetNumberMax)
         throw std::invalid_argument("NetLink::Publish: band or number out of range");
     NetValue value;
     value.Id = id_;

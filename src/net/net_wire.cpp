@@ -75,9 +75,9 @@ std::optional<uint64_t> ParseHexId(std::string_view text) {
 }
 
 std::optional<NetRecord> ParseRecordHex(std::string_view text) {
-    if (text.size() != 2 * kNetRecordSize) return std::nullopt;
+    if (text.size() != 2 * kQsoRecordSize) return std::nullopt;
     NetRecord rec{};
-    for (size_t i = 0; i < kNetRecordSize; ++i) {
+    for (size_t i = 0; i < kQsoRecordSize; ++i) {
         int hi = HexDigit(text[2 * i]), lo = HexDigit(text[2 * i + 1]);
         if (hi < 0 || lo < 0) return std::nullopt;
         rec[i] = static_cast<uint8_t>(hi * 16 + lo);
@@ -154,7 +154,7 @@ std::optional<NetKey> ParseNetKey(std::string_view key) {
     auto band = ParseDecimal<int>(key.substr(first + 1, second - first - 1));
     auto number = ParseDecimal<int>(key.substr(second + 1));
     if (!IsPositionName(k.Position) || !band || !number) return std::nullopt;
-    if (*band < 1 || *band > kNetBandCount || *number < 1 || *number > kNetNumberMax)
+    if (*band < 1 || *band > kBandCount || *number < 1 || *number > kNetNumberMax)
         return std::nullopt;
     k.Band = *band;
     k.Number = *number;

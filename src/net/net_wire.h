@@ -12,7 +12,7 @@
 //   id    random id of the station that wrote it (tells two stations that use
 //         the same position name apart)
 //   t     when the position stored the contact, seconds since 1970 UTC
-//   rec   the 56-byte band log record, lower- or upper-case hex
+//   rec   the band log record (kQsoRecordSize bytes), lower- or upper-case hex
 //   rcvd  the received number, percent-escaped, printable ASCII, <= 16
 //   freq  frequency in Hz, 0 when not known
 // Every one of these fields must be there exactly once; fields of other names
@@ -30,15 +30,16 @@
 #include <string>
 #include <string_view>
 
+#include "net/band_log_shape.h"
+
 namespace teskalo {
 
-inline constexpr size_t kNetRecordSize = 56;
-using NetRecord = std::array<uint8_t, kNetRecordSize>;
+// The band log record as it is in the file.
+using NetRecord = std::array<uint8_t, kQsoRecordSize>;
 
 inline constexpr size_t kPositionNameMax = 32;
 inline constexpr size_t kRcvdMax = 16;
 inline constexpr size_t kTalkTextMax = 60;
-inline constexpr int kNetBandCount = 10;
 inline constexpr int kNetNumberMax = 9999;
 
 // A position name: 1..32 of A-Z a-z 0-9 - _.

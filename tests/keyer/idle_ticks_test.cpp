@@ -40,7 +40,7 @@ struct Station {
 // Runs one tick and notes a key-down by its tick number.
 void TickAndNote(Station& s) {
     const bool wasDown = s.Tone.On;
-    KeyerTick(s.H.Ctx);
+    KeyerTick(TickViewOf(s.H.Ctx));
     if (s.Tone.On && !wasDown) s.KeyDowns.push_back(s.TicksRun);
     ++s.TicksRun;
 }
@@ -125,7 +125,8 @@ class IdleTicksTest : public ::testing::Test {
     }
 
     Station Sleepy, Every;
-    TickClient Keyer = KeyerTickClient(Sleepy.H.Ctx);
+    TickView SleepyTick = TickViewOf(Sleepy.H.Ctx);
+    TickClient Keyer = KeyerTickClient(SleepyTick);
     FakeMonotonicClock Clock{Sleepy};
     TickSchedule Schedule{kOrigin};
     std::unique_ptr<TickPacer> Pacer;

@@ -14,7 +14,7 @@ TEST_F(KeyPortTest, DtrIsHighExactlyForTheDotsSteps) {
     K().CwSendQueue = "EE";
     std::string dtr;
     for (int i = 0; i < 50; ++i) {
-        KeyerStep(Ctx());
+        KeyerStep(TickViewOf(Ctx()));
         dtr += Regs.Bit(kCom1, kDtrBit) ? '1' : '0';
     }
     EXPECT_EQ(dtr, std::string(9, '1') + std::string(31, '0') + std::string(9, '1') + "0");
@@ -30,7 +30,7 @@ TEST_F(KeyPortTest, ParallelSelectLineIsClearExactlyWhileKeyed) {
     EXPECT_EQ(Send("E"), (Runs{{true, 9}}));
 
     K().CwSendQueue = "T";
-    KeyerStep(Ctx());
+    KeyerStep(TickViewOf(Ctx()));
     ClearRegisterBit(Regs, kLpt1, kStrobeBit);
     ASSERT_FALSE(Regs.Bit(kLpt1, kSelectBit));
     AbortSending(Ctx());
@@ -45,7 +45,7 @@ TEST_F(KeyPortTest, ParallelSelectLineIsClearExactlyWhileKeyed) {
     EXPECT_FALSE(Regs.Opened.count(kLpt1));
     // Nothing keys a released port.
     K().CwSendQueue = "E";
-    KeyerStep(Ctx());
+    KeyerStep(TickViewOf(Ctx()));
     EXPECT_TRUE(Regs.Bit(kLpt1, kSelectBit));
 }
 
@@ -53,7 +53,7 @@ TEST_F(KeyPortTest, AMissingPortIsRefusedAndChangesNothing) {
     SetRegisterBit(Regs, kCom1, kOut2Bit);
     SetRegisterBit(Regs, kCom1, kRtsBit);  // an interface powered by RTS
     K().CwSendQueue = "T";
-    KeyerStep(Ctx());
+    KeyerStep(TickViewOf(Ctx()));
     ASSERT_TRUE(Regs.Bit(kCom1, kDtrBit));
     // Each refusal leaves every register, the driver and the open device alone.
     const auto refused = [&](PortSelection (*select)(Context&, int), int n) {
@@ -105,7 +105,7 @@ TEST_F(KeyPortTest, QuitReleasesEverySerialLine) {
     ToggleRts(Ctx());
     SetRegisterBit(Regs, kCom1, kOut2Bit);
     K().CwSendQueue = "T";
-    KeyerStep(Ctx());
+    KeyerStep(TickViewOf(Ctx()));
     ReleasePortAtQuit(Ctx());
     EXPECT_EQ(Regs.Value[kCom1] & 0x0B, 0);
     EXPECT_FALSE(Regs.Opened.count(kCom1));
@@ -117,7 +117,7 @@ TEST_F(KeyPortTest, RegisterOfAMissingPortSelectsNothing) {
     EXPECT_EQ(SelectPortByRegister(Ctx()).Name, "");
     int writes = Regs.Writes;
     K().CwSendQueue = "EE";
-    for (int i = 0; i < 60; ++i) KeyerStep(Ctx());
+    for (int i = 0; i < 60; ++i) KeyerStep(TickViewOf(Ctx()));
     AbortSending(Ctx());
     StopSending(Ctx());
     EXPECT_EQ(Regs.Writes, writes);

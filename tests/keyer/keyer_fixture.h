@@ -53,7 +53,7 @@ class KeyerFixture : public ::testing::Test {
         K().ElementCounter = 0;
         Runs runs;
         for (int i = 0; i < maxSteps && !K().CwSendQueue.Empty(); ++i) {
-            KeyerStep(Ctx());
+            KeyerStep(TickViewOf(Ctx()));
             bool down = KeyIsDown();
             if (!runs.empty() && runs.back().first == down)
                 ++runs.back().second;

@@ -82,7 +82,7 @@ TEST_F(KeyerStepTest, LowerCaseIsSentAsUpperCase) {
 
 TEST_F(KeyerStepTest, EmptyQueueLeavesTheLineAlone) {
     int writes = Regs.Writes;
-    for (int i = 0; i < 50; ++i) KeyerStep(Ctx());
+    for (int i = 0; i < 50; ++i) KeyerStep(TickViewOf(Ctx()));
     EXPECT_EQ(Regs.Writes, writes);
     EXPECT_FALSE(Tone.On);
 }
@@ -108,7 +108,7 @@ TEST_F(KeyerStepTest, AccelerationAppliesBetweenPlusAndMinus) {
 TEST_F(KeyerStepTest, TimingChangesInTheTickKeepTheTypeAhead) {
     H.Keys.Ext(key::kF1).Type("Z");
     K().CwSendQueue = "+E-";
-    for (int i = 0; i < 40; ++i) KeyerStep(Ctx());
+    for (int i = 0; i < 40; ++i) KeyerStep(TickViewOf(Ctx()));
     EXPECT_EQ(K().Timing.DotTicks, 9);  // back to speed 32 after the "-"
     EXPECT_EQ(H.Keys.Read(), Ext(key::kF1));
     EXPECT_EQ(H.Keys.Read(), Char('Z'));
@@ -117,8 +117,8 @@ TEST_F(KeyerStepTest, TimingChangesInTheTickKeepTheTypeAhead) {
 TEST_F(KeyerStepTest, AbortAfterPlusKeepsTheAcceleratedTiming) {
     Ctx().Station.CwAcceleration = 10;
     K().CwSendQueue = "+EEE-";
-    KeyerStep(Ctx());
-    KeyerStep(Ctx());
+    KeyerStep(TickViewOf(Ctx()));
+    KeyerStep(TickViewOf(Ctx()));
     ASSERT_TRUE(KeyIsDown());
     AbortSending(Ctx());
     EXPECT_FALSE(KeyIsDown());
@@ -130,14 +130,14 @@ TEST_F(KeyerStepTest, AbortAfterPlusKeepsTheAcceleratedTiming) {
 
 TEST_F(KeyerStepTest, StopAndReplaceRestartCleanly) {
     K().CwSendQueue = "TT";
-    for (int i = 0; i < 5; ++i) KeyerStep(Ctx());
+    for (int i = 0; i < 5; ++i) KeyerStep(TickViewOf(Ctx()));
     ReplaceQueue(Ctx(), "E");
     EXPECT_FALSE(KeyIsDown());
     EXPECT_FALSE(Tone.On);
     EXPECT_EQ(K().ElementCounter, 0);
     EXPECT_EQ(Send("E"), (Runs{{D, 9}}));
     K().CwSendQueue = "T";
-    KeyerStep(Ctx());
+    KeyerStep(TickViewOf(Ctx()));
     StopSending(Ctx());
     EXPECT_FALSE(KeyIsDown());
     EXPECT_TRUE(K().CwSendQueue.Empty());
@@ -145,15 +145,15 @@ TEST_F(KeyerStepTest, StopAndReplaceRestartCleanly) {
 
 TEST_F(KeyerStepTest, SidetoneFollowsTheKey) {
     K().CwSendQueue = "E";
-    KeyerStep(Ctx());
+    KeyerStep(TickViewOf(Ctx()));
     EXPECT_TRUE(Tone.On);
     EXPECT_EQ(Tone.Hz, 500);
-    for (int i = 0; i < 9; ++i) KeyerStep(Ctx());
+    for (int i = 0; i < 9; ++i) KeyerStep(TickViewOf(Ctx()));
     EXPECT_FALSE(Tone.On);
 
     K().SidetoneHz = 18;  // too low: no tone
     ReplaceQueue(Ctx(), "E");
-    KeyerStep(Ctx());
+    KeyerStep(TickViewOf(Ctx()));
     EXPECT_FALSE(Tone.On);
     EXPECT_TRUE(KeyIsDown());
 
@@ -167,7 +167,7 @@ TEST_F(KeyerStepTest, SidetoneFollowsTheKey) {
 TEST_F(KeyerStepTest, MacrosAreRemovedUntilTheyAreDefined) {
     EXPECT_EQ(Send("%1E"), (Runs{{U, 1}, {D, 9}}));  // the "%" step, then E
     K().CwSendQueue = "%";
-    KeyerStep(Ctx());
+    KeyerStep(TickViewOf(Ctx()));
     EXPECT_TRUE(K().CwSendQueue.Empty());
 }
 

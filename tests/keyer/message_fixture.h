@@ -61,7 +61,7 @@ class MessageFixture : public KeyerFixture {
     // the key line after each sequencer step, so the runs count steps.
     void Tick(int n = 1) {
         for (int i = 0; i < n; ++i) {
-            KeyerTick(Ctx());
+            KeyerTick(TickViewOf(Ctx()));
             if (K().TickDivider == 0) continue;  // the clock's tick
             const bool down = KeyIsDown();
             if (!Line.empty() && Line.back().first == down)

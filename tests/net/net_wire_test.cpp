@@ -9,7 +9,7 @@ NetValue SampleValue() {
     NetValue v;
     v.Id = 0x00c0ffee12345678;
     v.StoredAt = 1766512345;
-    for (size_t i = 0; i < kNetRecordSize; ++i) v.Record[i] = static_cast<uint8_t>(i * 37 + 5);
+    for (size_t i = 0; i < kQsoRecordSize; ++i) v.Record[i] = static_cast<uint8_t>(i * 37 + 5);
     v.Extras = {"015", 144300000};
     return v;
 }
@@ -76,7 +76,7 @@ TEST(NetWire, MalformedValuesAreRefusedWithTheReason) {
         EXPECT_NE(at, std::string::npos) << from;
         return s.replace(at, from.size(), to);
     };
-    const std::string recHex = good.substr(good.find(";rec=") + 5, 2 * kNetRecordSize);
+    const std::string recHex = good.substr(good.find(";rec=") + 5, 2 * kQsoRecordSize);
     struct Case {
         std::string Name, Text, Reason;
     } cases[] = {
