@@ -1,5 +1,6 @@
 #include "app/confirm_quit.h"
 
+#include "app/net_station.h"
 #include "app/revised_contact.h"
 #include "app/stop_threads.h"
 #include "app/unsaved_writes.h"

@@ -53,7 +53,7 @@ bool StopKeyPressed(Context& ctx) {
     TickGuard guard(ctx.TickMutex);
     const KeyerState& k = ctx.Keyer;
     if (k.CwSendQueue.Empty() && !(k.CqLoopEnabled && !k.CqLoopPaused)) return false;
-    ReleaseForAbort(ctx);
+    ReleaseForAbort(TickViewOf(ctx));
     EndTransmission(ctx, " ");
     return true;
 }

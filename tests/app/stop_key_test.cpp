@@ -73,7 +73,7 @@ struct KeyingStation : test::RunningStation {
     int Tick(int n) {
         int down = 0;
         for (int i = 0; i < n; ++i) {
-            KeyerTick(Ctx);
+            KeyerTick(TickViewOf(Ctx));
             down += KeyDown() ? 1 : 0;
         }
         return down;
