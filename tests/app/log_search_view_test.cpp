@@ -1,6 +1,6 @@
 // The Alt-S log search on a log typed through the real entry loop.
 
-#include "database/log_search.h"
+#include "app/log_search_view.h"
 
 #include <gtest/gtest.h>
 
