@@ -175,7 +175,7 @@ TEST(DbaseCommand, AFileTooLongToKeepIsToldInABoxAndWaitsForAKey) {
     EXPECT_EQ(e.Row(7, 47, 49), "OFF");
 }
 
-TEST(CallLocDatabase, AFullDatabaseIsToldOnTheBottomLine) {
+TEST(CallLookup, AFullDatabaseIsToldOnTheBottomLine) {
     test::RunningStation s(true);
     s.WriteFile("CALL_LOC.DAT", kQ1xyzFile);
     s.Ctx.Db.DbCapacity = 2;
