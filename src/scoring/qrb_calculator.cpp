@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "model/context.h"
+#include "platform/text/pad_number.h"
 
 namespace teskalo {
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/band_table.h"
+#include "platform/text/pad_number.h"
 
 namespace teskalo {
 
