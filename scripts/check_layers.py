@@ -9,6 +9,15 @@ Inside src/platform every file sits in a family folder; the line that starts
 with "Platform families:" names each family with the families it may use in
 brackets, e.g. `term` (`text` `ticks` `keys`). A family includes only itself
 and those; a file directly in src/platform, or in a family not named, fails.
+
+The folders on the line that starts with "Folders that neither draw nor read
+keys:" return what the screen shows and leave drawing and key waits to the
+folders above. Their code (comments and string literals aside) never names the
+console or the keyboard: no `.Con` or `.Keys` member, no `Console` or
+`Keyboard`; and they include no header of a module (a .h and its .cpp) that
+draws or reads keys: one of platform/term or platform/keys, one whose code
+names the console or the keyboard, or one that includes such a module. The
+model only declares the context that holds them and never counts.
 Usage: check_layers.py [ROOT]  (ROOT holds README.md and src/; default: the repo)
 """
 import pathlib
@@ -37,12 +46,88 @@ def platform_families(readme):
     return families
 
 
+def no_draw_folders(readme):
+    return set(re.findall(r"`([a-z_]+)`", readme_line(readme, "Folders that neither draw nor read keys:")))
+
+
+# A console or keyboard member, and the two types.
+SCREEN_OR_KEYS = re.compile(r"(?:\.|->)\s*(?:Con|Keys)\b|\b(?:Console|Keyboard)\b")
+INCLUDE_PATH = re.compile(r'^\s*#\s*include\s+"([^"]+)\.h"')
+
+
+def code_only(text):
+    """The text with comments, string and character literals blanked; lines kept."""
+    out, i, n = [], 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            j = text.find("\n", i)
+            i = n if j < 0 else j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            out.append("\n" * text.count("\n", i, j))
+            i = j
+        elif c in "\"'" and not (c == "'" and i > 0 and text[i - 1].isalnum()):
+            j = i + 1  # a digit separator (1'000) is no literal
+            while j < n and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            out.append(c + c)
+            i = j + 1
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+class Modules:
+    """Which modules under src/ draw or read keys, directly or through their includes."""
+
+    def __init__(self, src):
+        self.src = src
+        self.known = {}
+
+    def texts(self, module):
+        paths = (self.src / (module + suffix) for suffix in (".h", ".cpp"))
+        return [p.read_text(encoding="utf-8") for p in paths if p.is_file()]
+
+    def touches(self, module):
+        if module in self.known:
+            return self.known[module]
+        if module.startswith("model/") or module.startswith("platform/"):
+            return module.startswith(("platform/term/", "platform/keys/"))
+        self.known[module] = False  # an include cycle adds nothing
+        texts = self.texts(module)
+        touched = any(SCREEN_OR_KEYS.search(code_only(t)) for t in texts) or any(
+            self.touches(m.group(1))
+            for t in texts for m in map(INCLUDE_PATH.match, t.splitlines()) if m)
+        self.known[module] = touched
+        return touched
+
+
+def drawing_problems(rel, here, text, modules, quiet):
+    """A module of these folders is refused where it draws, not where it is included."""
+    problems = []
+    for number, line in enumerate(code_only(text).splitlines(), 1):
+        if m := SCREEN_OR_KEYS.search(line):
+            problems.append(f"{rel}:{number}: '{here}' neither draws nor reads keys, "
+                            f"but names the console or the keyboard ('{m.group(0).strip()}')")
+    for number, line in enumerate(text.splitlines(), 1):
+        m = INCLUDE_PATH.match(line)
+        if m and m.group(1).split("/")[0] not in quiet and modules.touches(m.group(1)):
+            problems.append(f"{rel}:{number}: '{here}' neither draws nor reads keys, "
+                            f"but includes '{m.group(1)}.h', which does")
+    return problems
+
+
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent)
     readme = root / "README.md"
     order = folder_order(readme)
     families = platform_families(readme)
     rank = {name: i for i, name in enumerate(order)}
+    quiet = no_draw_folders(readme)
+    modules = Modules(root / "src")
     include = re.compile(r'^\s*#\s*include\s+"([^/"]+)/(?:([^/"]+)/)?')
     problems = []
     for path in sorted((root / "src").rglob("*")):
@@ -60,7 +145,10 @@ def main():
             if family not in families:
                 problems.append(f"{rel}: not in a platform family ({' '.join(families)})")
                 continue
-        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        text = path.read_text(encoding="utf-8")
+        if here in quiet:
+            problems += drawing_problems(rel, here, text, modules, quiet)
+        for number, line in enumerate(text.splitlines(), 1):
             m = include.match(line)
             if not m:
                 continue
@@ -76,7 +164,8 @@ def main():
     for p in problems:
         print(p)
     if problems:
-        print(f"include direction: {len(problems)} problem(s); order is {' < '.join(order)}")
+        print(f"layers: {len(problems)} problem(s); order is {' < '.join(order)}; "
+              f"no drawing or key waits in {' '.join(sorted(quiet))}")
         return 1
     return 0
 

@@ -4,17 +4,19 @@
 #include <array>
 #include <optional>
 
+#include "app/band_change.h"
+#include "app/call_database_view.h"
 #include "app/confirm_quit.h"
 #include "app/field_editor.h"
 #include "app/help_screen.h"
 #include "app/keyer_display.h"
 #include "app/net_popup.h"
 #include "app/port_message.h"
+#include "app/qrb_tools.h"
 #include "app/serial_field.h"
 #include "app/talk_command.h"
 #include "app/unsaved_writes.h"
 #include "database/band_log.h"
-#include "database/dbase_command.h"
 #include "keyer/cq_loop.h"
 #include "keyer/cw_controls.h"
 #include "keyer/key_port.h"
@@ -24,9 +26,6 @@
 #include "platform/term/pc_colour.h"
 #include "reports/entry_commands.h"
 #include "reports/report_commands.h"
-#include "scoring/directions_worked.h"
-#include "scoring/locators_worked.h"
-#include "scoring/qrb_calculator.h"
 #include "screen/bottom_line.h"
 #include "screen/header_status.h"
 #include "screen/message_line.h"
@@ -66,7 +65,7 @@ void Report(Context& ctx, const std::string&, const std::string&) {
     if (ReadyForExport(ctx)) ReportCommand(ctx);
 }
 void Directions(Context& ctx, const std::string&, const std::string&) {
-    DirectionsWorked(ctx, true);
+    ShowDirectionsWorked(ctx);
 }
 void CqCq(Context& ctx, const std::string&, const std::string& argument) {
     ShowCqLoopState(ctx, ToggleCqLoop(ctx, argument));
@@ -198,7 +197,7 @@ void Mem(Context& ctx, const std::string&, const std::string&) {
 void Mode(Context& ctx, const std::string& text, const std::string&) {
     std::string name = text;
     name.resize(3, ' ');  // the ModeTable's names have three characters
-    SelectMode(ctx, ModeIndex(name));
+    ChooseMode(ctx, ModeIndex(name));
 }
 // WPMnn: the speed by number (Ctrl-PgUp, Ctrl-PgDn, Ctrl-Left, Ctrl-Right);
 // without a valid number the speed stays. Either way the operator is told what

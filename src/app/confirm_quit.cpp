@@ -1,5 +1,6 @@
 #include "app/confirm_quit.h"
 
+#include "app/call_database_view.h"
 #include "app/net_station.h"
 #include "app/revised_contact.h"
 #include "app/stop_threads.h"
@@ -35,7 +36,10 @@ std::vector<std::string> WriteAllFiles(Context& ctx) {
     write([&] { SaveBandLog(ctx); });
     write([&] { SaveContactExtras(ctx.Disk, ctx.Log.LogName, ctx.Extras); });
     write([&] { SaveLogSettings(ctx.Disk, ctx.Log.LogName, ctx.Settings); });
-    if (ctx.Station.DbaseOn) write([&] { SaveCallDatabase(ctx); });
+    if (ctx.Station.DbaseOn)
+        write([&] {
+            if (SaveCallDatabase(ctx)) TellCallDatabaseTooLong(ctx);
+        });
     write([&] { FlushNetOutbox(ctx); });  // what it kept back goes out at the next start
     if (failures.empty()) ctx.Unsaved = {};
     return failures;

@@ -1,5 +1,7 @@
 #include "app/entry_loop.h"
 
+#include "app/band_change.h"
+#include "app/call_database_view.h"
 #include "app/check_duplicate.h"
 #include "app/command_interpreter.h"
 #include "app/confirm_quit.h"
@@ -7,6 +9,7 @@
 #include "app/net_station.h"
 #include "app/revised_contact.h"
 #include "app/serial_field.h"
+#include "app/statistics_panel.h"
 #include "app/unsaved_writes.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
@@ -92,7 +95,7 @@ bool RunCallChecks(Context& ctx, uint8_t e, const std::string& callBefore) {
     ctx.Entry.DupeFlag =
         CheckDuplicate(ctx, r.Call.Str(), r.Band.Str(), e != exitcode::kBandChange);
     if (!ctx.Entry.DupeFlag && ctx.Station.DbaseOn && !r.Call.Empty())
-        LookupCall(ctx, r.Call.Str(), e == exitcode::kBandChange);
+        ShowCallLookup(ctx, r.Call.Str(), e == exitcode::kBandChange);
     ShowAt(ctx, Col(ctx).Loc, r.Loc.Empty() ? std::string(6, ' ') : r.Loc.Str());
     if (ctx.Entry.DupeFlag) {
         r.Points = 0;
@@ -220,8 +223,9 @@ Field LocState(Context& ctx) {
 
 void LearnCallLocator(Context& ctx, const QsoRecord& r) {
     if (!ctx.Station.DbaseOn || r.Loc == EmptyLocatorMark) return;
-    if (!ctx.Db.Found || IsNewLocatorForCall(ctx, r.Loc.Str()))
-        AddCallLocator(ctx, r.Call.Str(), r.Loc.Str());
+    if ((!ctx.Db.Found || IsNewLocatorForCall(ctx, r.Loc.Str())) &&
+        AddCallLocator(ctx, r.Call.Str(), r.Loc.Str()))
+        BottomLineMessage(ctx, kDbaseFullText);
     ClearFoundLocators(ctx);
 }
 
@@ -245,6 +249,17 @@ void StoreBonusChanges(Context& ctx, const std::vector<int>& slots) {
         const int line = log.CurrentRow + slot - log.CurrentQso;
         if (line >= 1 && line <= kLogWindowLines) DrawContactLine(ctx, slot, line);
     }
+}
+
+constexpr int kWideBottomLine = 60;  // the check window ends at 61
+
+// The bonus ends in the window's last column when the received number is on,
+// where the console would wrap.
+void ShowCredit(Context& ctx, const NewContactCredit& credit) {
+    const QsoRecord& r = ctx.Log.Current();
+    if (credit.NewSquare)
+        PutLogText(ctx, ContactLineColumns(ctx).Bonus, ctx.Log.CurrentRow, PadNumber(r.Bonus, 3));
+    if (credit.TellSquareListFull) BottomLineMessage(ctx, kSquareListFullText, kWideBottomLine);
 }
 
 void AdvanceToNextRow(Context& ctx) {
@@ -271,6 +286,8 @@ bool ScoreAndStoreContact(Context& ctx) {
         r.Loc = "";
         return false;
     }
+    ctx.Con.GotoXY(ContactLineColumns(ctx).Points, log.CurrentRow);
+    ctx.Con.Write(PointsText(r.Points));
     if (isNew) {
         const ContactStamp stamp = StampNow(ctx.Clock);
         r.Time = stamp.Time;
@@ -281,7 +298,7 @@ bool ScoreAndStoreContact(Context& ctx) {
     ShowAt(ctx, Col(ctx).Mode, r.Mode.Str());
     LearnCallLocator(ctx, r);
     if (isNew)
-        CreditNewContact(ctx, r);
+        ShowCredit(ctx, CreditNewContact(ctx, r));
     else
         StoreBonusChanges(ctx, RecountTotals(ctx, log.CurrentQso));
     StoreContactOrKeep(ctx, log.CurrentQso, isNew);

@@ -12,13 +12,17 @@
 #include <string>
 
 #include "app/antenna_turn.h"
+#include "app/band_change.h"
+#include "app/call_database_view.h"
 #include "app/check_duplicate.h"
 #include "app/cw_keyboard_mode.h"
 #include "app/fkey_editor.h"
 #include "app/help_screen.h"
 #include "app/keyer_display.h"
 #include "app/log_navigation.h"
+#include "app/log_search_view.h"
 #include "app/net_station.h"
+#include "app/notebook_view.h"
 #include "app/revised_contact.h"
 #include "app/station_links.h"
 #include "app/unsaved_writes.h"
@@ -355,7 +359,7 @@ void WipeKey(FieldEdit& e, uint8_t) {
 }
 
 void ModeKey(FieldEdit& e, uint8_t scan) {
-    ChangeMode(e.Ctx, scan == key::kAltF1 ? -1 : +1);
+    StepMode(e.Ctx, scan == key::kAltF1 ? -1 : +1);
     e.Code = exitcode::kPageOrMode;
 }
 
@@ -363,7 +367,7 @@ void BandKey(FieldEdit& e, uint8_t scan) {
     const int band = scan - (key::kAlt1 - 1);
     LeaveContact(e.Ctx);
     if (!MayLeaveBandFile(e.Ctx, band)) return;
-    SelectBand(e.Ctx, band);
+    ChooseBand(e.Ctx, band);
     e.Ctx.Entry.Visited.Slot = 0;  // the slots now hold another band's log
     e.Code = exitcode::kBandChange;
 }

@@ -1,5 +1,6 @@
 #include "app/rig_follow.h"
 
+#include "app/band_change.h"
 #include "database/band_log.h"
 #include "model/band_table.h"
 
@@ -31,7 +32,7 @@ RigFollow FollowRig(Context& ctx, const RigSnapshot& reading, bool inCallField) 
     if (bandMoved) {
         links.FollowedBand = band;
         if (band != ctx.Log.CurrentBand) {
-            SelectBand(ctx, band);
+            ChooseBand(ctx, band);
             done = RigFollow::Band;
         }
     }
@@ -40,7 +41,7 @@ RigFollow FollowRig(Context& ctx, const RigSnapshot& reading, bool inCallField) 
     if (mode != kRigModeNone && (modeMoved || done == RigFollow::Band)) {
         links.FollowedMode = mode;
         if (mode != ctx.Log.CurrentMode) {
-            SelectMode(ctx, mode);
+            ChooseMode(ctx, mode);
             if (done == RigFollow::None) done = RigFollow::Mode;
         }
     }

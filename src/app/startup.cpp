@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "app/band_change.h"
+#include "app/call_database_view.h"
 #include "app/check_duplicate.h"
 #include "app/command_interpreter.h"
 #include "app/disk_warning.h"
@@ -8,6 +10,7 @@
 #include "app/port_message.h"
 #include "app/station_links.h"
 #include "app/station_setup.h"
+#include "app/statistics_panel.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
 #include "database/contact_extras_file.h"
@@ -158,7 +161,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
         LoadBandLog(ctx);
         DrawLogWindow(ctx);
     }
-    OpenCallDatabase(ctx);
+    if (OpenCallDatabase(ctx)) TellCallDatabaseTooLong(ctx);
     DrawStatistics(ctx);
     const PortSelection port = SelectPortByRegister(ctx);
     StartStationLinks(ctx);

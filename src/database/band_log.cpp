@@ -5,9 +5,6 @@
 #include "model/band_table.h"
 #include "platform/files/runtime_error.h"
 #include "scoring/scoring.h"
-#include "scoring/statistics.h"
-#include "screen/bottom_line.h"
-#include "screen/log_window.h"
 
 namespace teskalo {
 
@@ -115,13 +112,13 @@ void SaveBandLog(Context& ctx) {
     ctx.Disk.WriteWhole(log.LogFileName, all);
 }
 
-void SelectBand(Context& ctx, int band) {
+BandSelected SelectBand(Context& ctx, int band) {
     if (IsMicrowaveBand(ctx.Log.CurrentBand) && IsMicrowaveBand(band)) {
         ctx.Log.CurrentBand = band;  // the microwave bands share one file
-        DrawStatistics(ctx);
-        return;
+        return BandSelected::SameFile;
     }
     SwitchBandFile(ctx, band);
+    return BandSelected::NewFile;
 }
 
 void SwitchBandFile(Context& ctx, int band) {
@@ -137,22 +134,16 @@ void SwitchBandFile(Context& ctx, int band) {
     ResetBandState(ctx);
     ClearModeTotals(ctx);
     TakeBandLog(ctx, data);
-    DrawStatistics(ctx);
-    SelectLogWindow(ctx);
-    ctx.Con.ClrScr();
-    DrawLogWindow(ctx);
-    ReportLogCapacity(ctx);
 }
 
-void ChangeMode(Context& ctx, int direction) {
+bool ChangeMode(Context& ctx, int direction) {
     auto step = [direction](int mode) {
         return (mode - 1 + direction + kModeCount) % kModeCount + 1;
     };
     Logbook& log = ctx.Log;
     if (log.CurrentQso == log.NextQso) {
         log.CurrentMode = step(log.CurrentMode);
-        DrawStatistics(ctx);
-        return;
+        return true;
     }
     QsoRecord& r = log.Current();
     int mode = ModeIndex(r.Mode.Str());
@@ -161,15 +152,16 @@ void ChangeMode(Context& ctx, int direction) {
     r.Mode = ModeTable(mode).ModeName;
     r.RstSent = ModeTable(mode).DefaultRst;
     r.RstRcvd = ModeTable(mode).DefaultRst;
+    return false;
 }
 
-void SelectMode(Context& ctx, int mode) {
+bool SelectMode(Context& ctx, int mode) {
     const Logbook& log = ctx.Log;
     const int from = log.CurrentQso == log.NextQso ? log.CurrentMode
                                                    : ModeIndex(log.Slot(log.CurrentQso).Mode.Str());
     // An earlier contact with a mode of no name is stepped as if it were FM, as Alt-F2 does.
     const int steps = (mode - (from == 0 ? kModeCount : from) + kModeCount) % kModeCount;
-    if (steps != 0 || from == 0) ChangeMode(ctx, steps);
+    return (steps != 0 || from == 0) && ChangeMode(ctx, steps);
 }
 
 void PrepareEntryRow(Context& ctx) {
@@ -188,13 +180,12 @@ bool LogIsFull(const Context& ctx) {
     return ctx.Log.NextQso > ctx.Log.LogCapacity;
 }
 
-void ReportLogCapacity(Context& ctx) {
+std::string LogCapacityText(const Context& ctx) {
     const Logbook& log = ctx.Log;
     if (log.RecordsInFile > log.LogCapacity)
-        BottomLineMessage(ctx,
-                          "  Only " + std::to_string(log.LogCapacity) + " QSOs of the file shown");
-    else if (LogIsFull(ctx))
-        BottomLineMessage(ctx, "  Log full: " + std::to_string(log.LogCapacity) + " QSOs");
+        return "  Only " + std::to_string(log.LogCapacity) + " QSOs of the file shown";
+    if (LogIsFull(ctx)) return "  Log full: " + std::to_string(log.LogCapacity) + " QSOs";
+    return {};
 }
 
 }  // namespace teskalo

@@ -2,6 +2,8 @@
 // The Logbook's life: allocation, the band log files (load, store one contact,
 // rewrite at quit), band and mode changes and the preset of the entry row.
 
+#include <string>
+
 #include "model/context.h"
 
 namespace teskalo {
@@ -14,17 +16,22 @@ void ResetBandState(Context& ctx);
 void LoadBandLog(Context& ctx);
 void StoreQso(Context& ctx, int n);
 void SaveBandLog(Context& ctx);
-void SelectBand(Context& ctx, int band);
+enum class BandSelected { SameFile, NewFile };
+// The microwave bands share one file: a step between them keeps the log.
+BandSelected SelectBand(Context& ctx, int band);
+// Reads the band's log file (made empty when missing) into a fresh log.
 void SwitchBandFile(Context& ctx, int band);
-// direction -1 for Alt-F1, +1 for Alt-F2.
-void ChangeMode(Context& ctx, int direction);
+// direction -1 for Alt-F1, +1 for Alt-F2. True when the mode of the entry row
+// changed (the statistics panel follows it); an earlier contact changes alone.
+bool ChangeMode(Context& ctx, int direction);
 // The mode chosen by name (1..4 as in the ModeTable): the steps of Alt-F2 that
 // lead to it from the current row's mode; none when it is that mode already.
-void SelectMode(Context& ctx, int mode);
+// True as ChangeMode.
+bool SelectMode(Context& ctx, int mode);
 void PrepareEntryRow(Context& ctx);
 // True when the entry row lies beyond LogCapacity: no further contact can be stored.
 bool LogIsFull(const Context& ctx);
-// Tells the operator on the bottom line when the log is full or the file holds more.
-void ReportLogCapacity(Context& ctx);
+// What the operator is told when the log is full or the file holds more; empty otherwise.
+std::string LogCapacityText(const Context& ctx);
 
 }  // namespace teskalo

@@ -1,15 +1,7 @@
 #include "database/call_loc_database.h"
 
 #include <algorithm>
-#include <optional>
-
-#include "model/text_edit.h"
-#include "platform/term/pc_colour.h"
-#include "screen/bottom_line.h"
-#include "screen/cursor_shape.h"
-#include "screen/log_window.h"
-#include "screen/message_line.h"
-#include "screen/popup.h"
+#include <utility>
 
 namespace teskalo {
 
@@ -17,21 +9,9 @@ namespace {
 
 inline constexpr size_t kCallWidth = 8;
 inline constexpr size_t kLocatorLength = 6;
-inline constexpr int kFoundPageLines = 22;
 
 int LineLimit(const Context& ctx) {
     return std::min(kMaxDatabaseEntries, ctx.Db.DbCapacity);
-}
-
-std::string UpperText(std::string text) {
-    for (char& c : text) c = static_cast<char>(UpperLetter(static_cast<unsigned char>(c)));
-    return text;
-}
-
-void TellFileTooLong(Context& ctx) {
-    MessageBox(
-        ctx, "CALL_LOC.DAT too long: " + std::to_string(LineLimit(ctx)) + " lines used, file kept",
-        "DBASE");
 }
 
 // Makes the lines the entries (at most the line limit). A line is kept whole,
@@ -64,12 +44,11 @@ bool MayFillLocator(const Context& ctx) {
     return r.Loc.Empty() || r.Loc == ctx.Db.FilledLocator;
 }
 
-// Writes one locator of the lookup and remembers it for the completion.
+// Remembers one locator of the lookup for the completion.
 void NoteFoundLocator(Context& ctx, const std::string& locator, bool fill, bool partialCheck) {
     CallLocDatabaseState& db = ctx.Db;
     ++db.FoundCount;
     db.Found = true;
-    ctx.Con.Write(locator + " ");
     if (fill) {
         db.FilledLocator = partialCheck ? std::string() : locator;
         TickGuard guard(ctx.TickMutex);
@@ -87,43 +66,6 @@ bool HoldsEntry(const Context& ctx, const std::string& padded, const std::string
     });
 }
 
-// One match of the Alt-D list, cut to the window so it never wraps into the next line.
-void WriteFoundLine(Context& ctx, int count, const std::string& entry) {
-    // Cell writes are clipped at the frame and never move the cursor on.
-    WriteTextAt(ctx.Con, 1, ctx.Con.WhereY(),
-                std::string(" ").append(PadNumber(count, 5)) + "  " + entry, ctx.Con.TextAttr());
-}
-
-// Lists the matches; false when Esc stopped the listing at a page end.
-bool ListMatches(Context& ctx, const std::string& text, int& count) {
-    const CallLocDatabaseState& db = ctx.Db;
-    for (int i = 0; i < db.DbCount && i < static_cast<int>(db.Entries.size()); ++i) {
-        const std::string& entry = db.Entries[static_cast<size_t>(i)];
-        if (text.empty() || SearchedPart(entry).find(text) == std::string::npos) continue;
-        WriteFoundLine(ctx, ++count, entry);
-        if (count % kFoundPageLines != 0) {
-            ctx.Con.NewLine();
-            continue;
-        }
-        const PcKey k = ctx.Keys.Read();
-        ctx.Con.NewLine();
-        if (k == Char(key::kEsc)) return false;
-    }
-    return true;
-}
-
-// The text to search for; nothing when Esc gave the search up.
-std::optional<std::string> AskSearchText(Context& ctx) {
-    ctx.Con.TextBackground(colour::kBlue);
-    ctx.Popups.OpenPopup(ctx.Con, 50, 2, 75, 4, " SEARCH DBASE ", 11, 12);
-    ctx.Con.ClrScr();
-    ctx.Con.GotoXY(3, 1);
-    std::optional<std::string> text = ctx.Con.ReadLineOrEsc(ctx.Keys, 14);
-    ctx.Popups.ClosePopup(ctx.Con);
-    if (text) *text = UpperText(*text);
-    return text;
-}
-
 }  // namespace
 
 std::string PaddedCall(const std::string& call) {
@@ -136,23 +78,25 @@ std::string EntryLocator(const std::string& entry) {
     return entry.size() > kCallWidth ? entry.substr(kCallWidth, kLocatorLength) : std::string();
 }
 
-void OpenCallDatabase(Context& ctx) {
+bool OpenCallDatabase(Context& ctx) {
     if (!ctx.Disk.Exists(kCallLocFile)) {
         ctx.Disk.CreateEmptyIfMissing(kCallLocFile);
         if (ctx.Station.DbaseOn)
-            LoadCallDatabase(ctx);  // the empty file just made: a database that can be saved
-        else
-            ctx.Db.DbCount = 0;
-        return;
+            return LoadCallDatabase(ctx);  // the empty file just made: a database that can be saved
+        ctx.Db.DbCount = 0;
+        return false;
     }
-    if (ctx.Station.DbaseOn)
-        LoadCallDatabase(ctx);
-    else
-        CountCallDatabase(ctx);
+    if (ctx.Station.DbaseOn) return LoadCallDatabase(ctx);
+    CountCallDatabase(ctx);
+    return false;
 }
 
-void LoadCallDatabase(Context& ctx) {
-    if (AdoptLines(ctx, ctx.Disk.ReadLines(kCallLocFile))) TellFileTooLong(ctx);
+bool LoadCallDatabase(Context& ctx) {
+    return AdoptLines(ctx, ctx.Disk.ReadLines(kCallLocFile));
+}
+
+std::string CallDatabaseTooLongText(const Context& ctx) {
+    return "CALL_LOC.DAT too long: " + std::to_string(LineLimit(ctx)) + " lines used, file kept";
 }
 
 void CountCallDatabase(Context& ctx) {
@@ -170,15 +114,12 @@ void StartEmptyCallDatabase(Context& ctx) {
     db.FullReported = false;
 }
 
-void SaveCallDatabase(Context& ctx) {
+bool SaveCallDatabase(Context& ctx) {
     CallLocDatabaseState& db = ctx.Db;
-    if (!db.Loaded) return;  // nothing in memory came from the file
-    if (db.LinesInFile > db.DbCount && !db.StartedEmpty) {
-        // Entries are only ever added, so fewer entries than the file's lines
-        // means part of the file was never read: rewriting would cut it down.
-        TellFileTooLong(ctx);
-        return;
-    }
+    if (!db.Loaded) return false;  // nothing in memory came from the file
+    // Entries are only ever added, so fewer entries than the file's lines
+    // means part of the file was never read: rewriting would cut it down.
+    if (db.LinesInFile > db.DbCount && !db.StartedEmpty) return true;
     const size_t n = std::min(static_cast<size_t>(db.DbCount), db.Entries.size());
     std::vector<std::string> lines(db.Entries.begin(), db.Entries.begin() + static_cast<long>(n));
     if (db.StartedEmpty && ctx.Disk.Exists(kCallLocFile)) {
@@ -188,11 +129,12 @@ void SaveCallDatabase(Context& ctx) {
         merged.insert(merged.end(), lines.begin(), lines.end());
         ctx.Disk.WriteWhole(kCallLocFile, Files::JoinLines(merged));
         AdoptLines(ctx, merged);
-        return;
+        return false;
     }
     ctx.Disk.WriteWhole(kCallLocFile, Files::JoinLines(lines));
     db.LinesInFile = static_cast<int>(lines.size());
     db.StartedEmpty = false;
+    return false;
 }
 
 void ReleaseCallDatabase(Context& ctx) {
@@ -204,24 +146,22 @@ void ReleaseCallDatabase(Context& ctx) {
     ClearFoundLocators(ctx);
 }
 
-void LookupCall(Context& ctx, const std::string& call, bool partialCheck) {
+std::vector<std::string> LookupCall(Context& ctx, const std::string& call, bool partialCheck) {
     CallLocDatabaseState& db = ctx.Db;
     db.Found = false;
     db.FoundCount = 0;
     db.FoundLocators.clear();
     const std::string padded = PaddedCall(call);
     db.LookedUpCall = padded;
-    // Written over the check window that the duplicate check has just drawn.
-    ctx.Con.Window(1, 19, 56, 25);
-    ctx.Con.TextBackground(colour::kRed);
     const bool fill = MayFillLocator(ctx);
+    std::vector<std::string> found;
     for (int i = 0; i < db.DbCount && i < static_cast<int>(db.Entries.size()); ++i) {
         const std::string& entry = db.Entries[static_cast<size_t>(i)];
-        if (SearchedPart(entry).find(padded) != std::string::npos)
-            NoteFoundLocator(ctx, EntryLocator(entry), fill, partialCheck);
+        if (SearchedPart(entry).find(padded) == std::string::npos) continue;
+        found.push_back(EntryLocator(entry));
+        NoteFoundLocator(ctx, found.back(), fill, partialCheck);
     }
-    ctx.Con.TextColor(colour::kWhite);
-    SelectLogWindow(ctx);
+    return found;
 }
 
 bool IsNewLocatorForCall(const Context& ctx, const std::string& locator) {
@@ -230,22 +170,19 @@ bool IsNewLocatorForCall(const Context& ctx, const std::string& locator) {
     return ctx.Db.FoundCount == 0 || std::find(found.begin(), found.end(), loc) == found.end();
 }
 
-void AddCallLocator(Context& ctx, const std::string& call, const std::string& locator) {
+bool AddCallLocator(Context& ctx, const std::string& call, const std::string& locator) {
     CallLocDatabaseState& db = ctx.Db;
-    if (!db.Loaded) return;
+    if (!db.Loaded) return false;
     const std::string padded = PaddedCall(call);
     const std::string loc = locator.substr(0, kLocatorLength);
     // The completion decides from the last lookup; when that lookup was of
     // another call (a dupe is not looked up), the record itself decides.
-    if (db.LookedUpCall != padded && HoldsEntry(ctx, padded, loc)) return;
-    if (db.DbCount >= db.DbCapacity) {
-        if (!db.FullReported) BottomLineMessage(ctx, "  DBASE full - no more entries");
-        db.FullReported = true;
-        return;
-    }
+    if (db.LookedUpCall != padded && HoldsEntry(ctx, padded, loc)) return false;
+    if (db.DbCount >= db.DbCapacity) return !std::exchange(db.FullReported, true);
     db.Entries.resize(static_cast<size_t>(db.DbCount));
     db.Entries.push_back(padded + loc);
     ++db.DbCount;
+    return false;
 }
 
 void ClearFoundLocators(Context& ctx) {
@@ -256,23 +193,15 @@ void ClearFoundLocators(Context& ctx) {
     ctx.Db.LookedUpCall.clear();
 }
 
-void SearchDatabase(Context& ctx) {
-    const std::optional<std::string> asked = AskSearchText(ctx);
-    if (!asked) {
-        ctx.Con.TextBackground(colour::kGreen);
-        return;
+std::vector<std::string> FindEntries(const Context& ctx, const std::string& text) {
+    const CallLocDatabaseState& db = ctx.Db;
+    std::vector<std::string> matches;
+    if (text.empty()) return matches;
+    for (int i = 0; i < db.DbCount && i < static_cast<int>(db.Entries.size()); ++i) {
+        const std::string& entry = db.Entries[static_cast<size_t>(i)];
+        if (SearchedPart(entry).find(text) != std::string::npos) matches.push_back(entry);
     }
-    const std::string& text = *asked;
-    ctx.Popups.OpenPopup(ctx.Con, 50, 2, 76, 25, " FOUND in DBASE ", 11, 12);
-    SetCursorShape(ctx, CursorShape::Hidden);
-    ctx.Con.ClrScr();
-    int count = 0;
-    const bool completed = ListMatches(ctx, text, count);
-    if (count == 0) ctx.Con.Write("  Nothing found...");
-    if (completed) ctx.Keys.Read();
-    ctx.Popups.ClosePopup(ctx.Con);
-    RestoreCursorShape(ctx);
-    ctx.Con.TextBackground(colour::kGreen);
+    return matches;
 }
 
 }  // namespace teskalo

@@ -1,25 +1,22 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "model/context.h"
 
 namespace teskalo {
-// The Alt-N notebook of stations to work: 300 lines of call, locator, QRB and
-// remarks in a window of five lines, with its help popup. Ctrl-Enter copies
-// call and locator into the entry row; Esc closes. Finishing line 300 stays
-// on line 300. The entry loop then enters the CALL field again.
-void OpenNotebook(Context& ctx);
+// The notebook of stations to work: 300 entries of call, locator, QRB and
+// remarks, in memory only.
+
 // Empties the 300 entries (band change, start-up); CurrentNote and NoteCount stay.
 void ClearNotebook(Context& ctx);
-
-// The editor of a notebook field: like the form editor (capitals, overwriting,
-// Backspace, Delete, Left, Right; Enter 0, Tab 1, Esc 5), with Up and Down
-// moving the current entry (code 3) and Ctrl-Enter (character 10) code 2.
-// Typing is taken while the text is shorter than `width`; it holds `capacity`.
-uint8_t NoteFieldEditor(Context& ctx, int column, int row, int width, size_t capacity,
-                        std::string& text);
-void DrawNotebook(Context& ctx);
-void RedrawNotes(Context& ctx, bool currentOnTop);
-void NoteUp(Context& ctx);
-void NoteDown(Context& ctx);
+NotebookEntry& CurrentNoteEntry(Context& ctx);
+// The current entry's QRB from the own position, without the scoring's cap;
+// 0 for a locator that is not valid (which is kept all the same).
+uint16_t ComputeNoteQrb(Context& ctx);
+// Enter in the remarks: on to the next entry, NoteCount following. False on
+// entry 300, which has no entry after it and stays current.
+bool AdvanceNote(Context& ctx);
+// Ctrl-Enter: the current entry's call and locator into the log's entry row.
+void CopyNoteToLog(Context& ctx);
 }  // namespace teskalo

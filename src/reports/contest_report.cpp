@@ -228,7 +228,7 @@ std::string ContestReportText(Context& ctx, const DirectionCounts& directions) {
 }
 
 void WriteContestReport(Context& ctx) {
-    const DirectionCounts directions = DirectionsWorked(ctx, false);
+    const DirectionCounts directions = DirectionsWorked(ctx);
     ctx.Disk.WriteWhole(ReportFileName(ctx), ContestReportText(ctx, directions));
     SelectLogWindow(ctx);
 }

@@ -3,19 +3,14 @@
 
 #include "model/band_table.h"
 #include "model/locator.h"
-#include "platform/term/console.h"
 #include "scoring/scoring.h"
-#include "screen/bottom_line.h"
-#include "screen/log_window.h"
 
 namespace teskalo {
 
 namespace {
 
 constexpr uint16_t kDistanceCapKm = 2000;
-constexpr int kBottomLineLastColumn = 60;  // the check window ends at 61
 const std::string kEmptySquareMark = EmptyLocatorMark.substr(0, 4);
-const std::string kSquareListFullText = "  Square list full: no bonus for new squares";
 
 enum class SquareResult { New, Known, NoRoom };
 
@@ -39,18 +34,12 @@ SquareResult EnterSquare(ScoreState& score, const std::string& square) {
     return SquareResult::NoRoom;
 }
 
-// Said once per band load (ResetBandState clears the flag), at the moment a
+// Told once per band load (ResetBandState clears the flag), at the moment a
 // bonus is withheld, so the operator sees it rather than a load overwriting it.
-void ReportSquareListFull(Context& ctx) {
-    if (ctx.Score.SquareListFullReported) return;
-    ctx.Score.SquareListFullReported = true;
-    BottomLineMessage(ctx, kSquareListFullText, kBottomLineLastColumn);
-}
-
-// The bonus ends in the window's last column when the received number is on,
-// where the console would wrap.
-void ShowInRow(Context& ctx, int column, long value, int width) {
-    PutLogText(ctx, column, ctx.Log.CurrentRow, PadNumber(value, width));
+bool FirstSquareListFull(ScoreState& score) {
+    if (score.SquareListFullReported) return false;
+    score.SquareListFullReported = true;
+    return true;
 }
 
 // The square bonus of the contact's own band: the microwave bands share one log.
@@ -80,12 +69,11 @@ bool ScoreContact(Context& ctx, QsoRecord& contact) {
         ctx.Entry.QrbKm = km;
         contact.Points = static_cast<int16_t>(BandTable(ctx.Log.CurrentBand).PointFactor * km);
     }
-    ctx.Con.GotoXY(ContactLineColumns(ctx).Points, ctx.Log.CurrentRow);
-    ctx.Con.Write(PointsText(contact.Points));
     return true;
 }
 
-void CreditNewContact(Context& ctx, QsoRecord& contact) {
+NewContactCredit CreditNewContact(Context& ctx, QsoRecord& contact) {
+    NewContactCredit credit;
     ModeTotal& totals = TotalsOfMode(ctx, ctx.Log.CurrentMode);
     totals.Points += contact.Points;
     // A dupe in a new square still earns the bonus: the flag is not consulted.
@@ -93,15 +81,16 @@ void CreditNewContact(Context& ctx, QsoRecord& contact) {
         case SquareResult::New:
             ++ctx.Score.SquaresWorked;
             contact.Bonus = BandTable(ctx.Log.CurrentBand).SquareBonus;
-            ShowInRow(ctx, ContactLineColumns(ctx).Bonus, contact.Bonus, 3);
+            credit.NewSquare = true;
             break;
         case SquareResult::NoRoom:
-            ReportSquareListFull(ctx);
+            credit.TellSquareListFull = FirstSquareListFull(ctx.Score);
             break;
         case SquareResult::Known:
             break;
     }
     ++totals.Count;
+    return credit;
 }
 
 std::vector<int> RecountTotals(Context& ctx, int index) {

@@ -16,10 +16,7 @@ int DirectionSector(long wholeDegrees);
 // Counts the logged contacts of the band by the azimuth from the own position,
 // rounded to the nearest degree. Contacts without a locator (or with one that
 // is not valid) and contacts at the own position have no direction and are
-// left out. With `show` (the DIR command) the counts are displayed on a
-// compass rose until a key is pressed.
-DirectionCounts DirectionsWorked(Context& ctx, bool show);
-// A single-line rectangle at window positions, in the given text colour.
-void DrawSingleBox(Context& ctx, int left, int top, int right, int bottom, int colour);
+// left out.
+DirectionCounts DirectionsWorked(const Context& ctx);
 
 }  // namespace teskalo

@@ -1,5 +1,7 @@
 #pragma once
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/context.h"
 
@@ -8,8 +10,7 @@ namespace teskalo {
 // the square's four characters (JO59 gives 82487). Not alphabetical: AK00 and
 // BA00 weigh the same.
 int SquareSortKey(std::string_view square);
-// The LOC command: the squares worked on the band in the order of their keys
-// (equal keys in the order of first contact), then "<" count ">", below the
-// log window. A full window pauses at " >>>" until a key is pressed.
-void ListWorkedSquares(Context& ctx);
+// The squares worked on the band in the order of their keys, equal keys in
+// the order of first contact: the LOC list.
+std::vector<std::string> SortedWorkedSquares(const ScoreState& score);
 }  // namespace teskalo

@@ -29,7 +29,13 @@ std::string CheckLineText(const QsoRecord& r);
 bool AddNewSquare(Context& ctx, const std::string& square);
 // Returns false when the locator is refused (the caller empties the field).
 bool ScoreContact(Context& ctx, QsoRecord& contact);
-void CreditNewContact(Context& ctx, QsoRecord& contact);
+inline constexpr char kSquareListFullText[] = "  Square list full: no bonus for new squares";
+struct NewContactCredit {
+    bool NewSquare = false;  // the contact earned the square bonus
+    bool TellSquareListFull =
+        false;  // a bonus was withheld for want of room, first time on the band
+};
+NewContactCredit CreditNewContact(Context& ctx, QsoRecord& contact);
 // After an earlier contact was edited: the squares, the totals and every
 // contact's bonus rebuilt from the log. Returns the slots whose bonus changed.
 std::vector<int> RecountTotals(Context& ctx, int index);

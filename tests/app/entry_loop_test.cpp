@@ -74,6 +74,41 @@ TEST(EntryLoop, ThreeContactsAreStoredAsTheyAreCompleted) {
     EXPECT_EQ(s.Row(13, 5, 8), "   4");
 }
 
+// The points and the bonus are written into the stored row; a new square that
+// finds the list of squares full earns nothing and is told on the bottom line.
+TEST(EntryLoop, TheStoredRowShowsPointsAndBonusAndAFullSquareListIsTold) {
+    Station s;
+    s.Contact("QA2XY", "KP20LE");
+    EXPECT_EQ(s.Run(), -1);
+    EXPECT_EQ(s.Row(10, 50, 53), " 785");
+    EXPECT_EQ(s.Row(10, 56, 58), "500");
+
+    std::string full;
+    for (int i = 0; i < kWorkedSquaresCapacity; ++i) {
+        QsoRecord r;
+        r.Number = NumberText(i + 1);
+        r.Call = "QA3XY";
+        r.Loc = std::string{static_cast<char>('A' + i / 100),
+                            static_cast<char>('A' + i / 10 % 10),
+                            static_cast<char>('0' + i % 10),
+                            '0',
+                            'M',
+                            'M'};
+        r.Band = "144M";
+        r.Mode = "SSB";
+        const RecordBytes bytes = SerializeQso(r);
+        full.append(bytes.begin(), bytes.end());
+    }
+    Station f;
+    f.WriteFile("APRIL.144", full);
+    f.Contact("QA2XY", "KP20LE");
+    EXPECT_EQ(f.Run(), -1);
+    EXPECT_EQ(f.Ctx.Log.Slot(151).Bonus, 0);
+    EXPECT_NE(f.Row(25, 1, 61).find("Square list full: no bonus for new squares"),
+              std::string::npos)
+        << f.Row(25);
+}
+
 TEST(EntryLoop, RevisingContactTwoRewritesOnlyItsRecord) {
     Station s;
     s.Contact("QA2XY", "KP20LE").Contact("QM5ABC", "IO91WM").Contact("QA3Z", "JO59JW");

@@ -298,10 +298,6 @@ TEST_F(Scoring, PointsAreDistanceTimesBandFactorCappedAt2000Km) {
         ASSERT_TRUE(ScoreContact(h.Ctx, r));
         EXPECT_EQ(h.Ctx.Entry.QrbKm, c.km);
         EXPECT_EQ(r.Points, c.points);
-        const std::string shown = PadNumber(c.points, 4);
-        EXPECT_EQ(
-            h.Row(ScreenRow(4), ScreenCol(49), ScreenCol(49) + static_cast<int>(shown.size()) - 1),
-            shown);
     }
 }
 
@@ -322,12 +318,11 @@ TEST_F(Scoring, EmptyLocatorMarkGetsNoDistanceNoPointsAndNoBonus) {
     ASSERT_TRUE(ScoreContact(h.Ctx, r));
     EXPECT_EQ(h.Ctx.Entry.QrbKm, 321);  // no distance computed
     EXPECT_EQ(r.Points, 0);
-    CreditNewContact(h.Ctx, r);
+    EXPECT_FALSE(CreditNewContact(h.Ctx, r).NewSquare);
     EXPECT_EQ(r.Bonus, 0);
     EXPECT_EQ(h.Ctx.Score.SquaresWorked, 0);
     EXPECT_EQ(h.Ctx.Score.WorkedSquares[0], "");
     EXPECT_EQ(h.Ctx.Score.ModeTotals[1].Count, 1);
-    EXPECT_EQ(h.Row(ScreenRow(4), ScreenCol(55), ScreenCol(57)), "   ");
 }
 
 TEST_F(Scoring, BonusOncePerSquareAndDupesStillCount) {
@@ -350,13 +345,11 @@ TEST_F(Scoring, BonusOncePerSquareAndDupesStillCount) {
         h.Ctx.Log.CurrentBand = s.band;
         h.Ctx.Entry.DupeFlag = s.dupe;
         QsoRecord r = Contact("Q1XYZ", s.loc, ModeTable(s.mode).ModeName, BandLabel(s.band));
-        for (int col = 55; col <= 57; ++col)
-            h.Screen.SetChar(ScreenCol(col) - 1, ScreenRow(4) - 1, '.');
         ASSERT_TRUE(ScoreContact(h.Ctx, r));
-        CreditNewContact(h.Ctx, r);
+        const NewContactCredit credit = CreditNewContact(h.Ctx, r);
         EXPECT_EQ(r.Bonus, s.bonus);
-        EXPECT_EQ(h.Row(ScreenRow(4), ScreenCol(55), ScreenCol(57)),
-                  s.bonus ? PadNumber(s.bonus, 3) : std::string("..."));
+        EXPECT_EQ(credit.NewSquare, s.bonus != 0);
+        EXPECT_FALSE(credit.TellSquareListFull);
     }
     const ScoreState& sc = h.Ctx.Score;
     EXPECT_EQ(sc.SquaresWorked, 3);
@@ -437,34 +430,29 @@ std::string NthSquare(int i) {
 TEST_F(Scoring, The151stSquareIsLoggedWithoutBonusAndReportedOnce) {
     for (int i = 0; i < kWorkedSquaresCapacity; ++i) {
         QsoRecord r = Contact("Q1XYZ", NthSquare(i) + "MM");
-        CreditNewContact(h.Ctx, r);
+        ASSERT_FALSE(CreditNewContact(h.Ctx, r).TellSquareListFull) << i;
         ASSERT_EQ(r.Bonus, 500) << i;
     }
     ASSERT_EQ(h.Ctx.Score.SquaresWorked, 150);
-    EXPECT_EQ(h.Row(25, 1, 61), std::string(61, ' '));
 
     QsoRecord r151 = Contact("Q1XYZ", NthSquare(150) + "MM", "SSB", "144M", 40);
-    CreditNewContact(h.Ctx, r151);
+    const NewContactCredit credit = CreditNewContact(h.Ctx, r151);
+    EXPECT_TRUE(credit.TellSquareListFull);
+    EXPECT_FALSE(credit.NewSquare);
     EXPECT_EQ(r151.Bonus, 0);
     EXPECT_EQ(h.Ctx.Score.SquaresWorked, 150);
     EXPECT_EQ(h.Ctx.Score.WorkedSquares[149], NthSquare(149));
     EXPECT_EQ(h.Ctx.Score.ModeTotals[1].Count, 151);
     EXPECT_EQ(h.Ctx.Score.ModeTotals[1].Points, 40);
-    const std::string message = "  Square list full: no bonus for new squares";
-    EXPECT_EQ(h.Row(25, 3, 2 + static_cast<int>(message.size())), message);
-    EXPECT_EQ(h.AttrAt(3, 25), 0x6F);  // white on brown
-    EXPECT_EQ(h.Ctx.Con.CurrentWindow(), (WindowRect{2, 10, 60, 17}));
     EXPECT_TRUE(h.Ctx.Score.SquareListFullReported);
 
     // Once is enough; a known square neither earns nor reports anything.
-    for (int col = 1; col <= 61; ++col) h.Screen.SetChar(col - 1, 24, ' ');
     QsoRecord r152 = Contact("Q2XYZ", NthSquare(151) + "MM");
-    CreditNewContact(h.Ctx, r152);
+    EXPECT_FALSE(CreditNewContact(h.Ctx, r152).TellSquareListFull);
     QsoRecord known = Contact("Q3XYZ", NthSquare(7) + "AA");
-    CreditNewContact(h.Ctx, known);
+    EXPECT_FALSE(CreditNewContact(h.Ctx, known).TellSquareListFull);
     EXPECT_EQ(r152.Bonus, 0);
     EXPECT_EQ(known.Bonus, 0);
-    EXPECT_EQ(h.Row(25, 1, 61), std::string(61, ' '));
     EXPECT_FALSE(AddNewSquare(h.Ctx, NthSquare(160)));
     EXPECT_EQ(h.Ctx.Score.ModeTotals[1].Count, 153);
 }

@@ -4,12 +4,6 @@
 
 namespace teskalo {
 
-std::string PadNumber(long value, int width) {
-    std::string s = std::to_string(value);
-    if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
-    return s;
-}
-
 void Console::Window(int left, int top, int right, int bottom) {
     if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows || left > right ||
         top > bottom)

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/term/screen_array.h"
+#include "platform/text/pad_number.h"  // for the number fields written on the console
 
 namespace teskalo {
 
@@ -85,8 +86,5 @@ class Console {
     uint8_t attr_ = 7;
     CursorShape cursorShape_ = CursorShape::Underline;
 };
-
-// Writes `value` right-aligned in `width` places, as Pascal's Str(value:width).
-std::string PadNumber(long value, int width);
 
 }  // namespace teskalo

@@ -1,6 +1,6 @@
 // The Alt-N notebook, opened directly on a fresh context.
 
-#include "database/notebook.h"
+#include "app/notebook_view.h"
 
 #include <gtest/gtest.h>
 
