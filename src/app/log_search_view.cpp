@@ -63,11 +63,11 @@ void SearchLog(Context& ctx) {
     const std::string text = AskLogSearchText(ctx);
     ctx.Db.LogSearchText = text;
     SetCursorShape(ctx, CursorShape::Hidden);
-    int k = 0;
+    PcKey k;
     do {
         StepToMatch(ctx, text);
-        k = ctx.Keys.ReadWholeKey();
-    } while (ctx.Log.CurrentQso != 1 && k != key::kEsc);
+        k = ctx.Keys.Read();
+    } while (ctx.Log.CurrentQso != 1 && k != Char(key::kEsc));
     ctx.Keys.FlushKeys();
     RestoreCursorShape(ctx);
     ctx.Con.GotoXY(ContactLineColumns(ctx).Call, ctx.Log.CurrentRow);

@@ -70,7 +70,7 @@ void WaitForKey(Context& ctx) {
 
 void PauseFullWindow(Context& ctx) {
     ctx.Con.Write(" >>>");
-    ctx.Keys.ReadWholeKey();
+    ctx.Keys.Read();
     ctx.Con.ClrScr();
 }
 
@@ -93,7 +93,7 @@ void ShowDirections(Context& ctx, const DirectionCounts& counts) {
     con.WriteAt(30, 10, "* " + ctx.Station.OwnLocator);
     for (size_t i = 0; i < counts.size(); ++i)
         con.WriteAt(kCountPlace[i].X, kCountPlace[i].Y, std::to_string(counts[i]));
-    ctx.Keys.ReadWholeKey();
+    ctx.Keys.Read();
     ctx.Popups.ClosePopup(con);
     con.TextBackground(colour::kGreen);
     con.TextColor(colour::kWhite);

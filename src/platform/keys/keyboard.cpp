@@ -10,10 +10,6 @@ PcKey Keyboard::Read() {
     return k;
 }
 
-int Keyboard::ReadWholeKey() {
-    return TwoByteForm(Read())[0];
-}
-
 bool Keyboard::KeyPressed() {
     return Poll();
 }

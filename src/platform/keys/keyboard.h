@@ -41,10 +41,6 @@ class Keyboard {
     // Waits for a key and returns it. A stop key goes to the stop-key hook
     // first, whichever screen reads it.
     PcKey Read();
-    // Read, as the first byte of the two-byte form: the character, or 0 for
-    // an extended key (its scan code is used up with it). Left for the few
-    // dialogs that still compare that byte; new readers take Read.
-    int ReadWholeKey();
     // True when a key is waiting.
     bool KeyPressed();
     // Discards every waiting key (a stop key among them still stops).

@@ -23,7 +23,7 @@ TEST(Keyboard, EveryStopKeyReachesTheStopHook) {
     EXPECT_FALSE(keys.LastKeyStoppedSending());
     EXPECT_EQ(keys.Read(), Char(kEsc));
     EXPECT_TRUE(keys.LastKeyStoppedSending());
-    EXPECT_EQ(keys.ReadWholeKey(), kEsc);
+    EXPECT_EQ(keys.Read(), Char(kEsc));
     EXPECT_FALSE(keys.LastKeyStoppedSending());  // nothing was going out any more
     keys.FlushKeys();
     EXPECT_EQ(calls, 3);
