@@ -12,7 +12,7 @@ ulimit -c 0
 trace="$E2E_DIR/key.trace"
 # The sanitizer build's own fault report comes after the key release and ends
 # with its own status; off here, so the default action's status shows.
-E2E_ENV="TESKALO_COM1=trace:$trace ASAN_OPTIONS=${ASAN_OPTIONS:-}:handle_segv=0:handle_sigbus=0"
+E2E_ENV="TESKALO_COM1=trace:$trace ASAN_OPTIONS=${ASAN_OPTIONS:-}:handle_segv=0:handle_sigbus=0:handle_sigfpe=0"
 printf 'QA1AB\r\nJO59JW\r\n\r\n\r\n\r\n1020\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n32\r\n0\r\n0\r\nTRUE\r\nTRUE\r\n' > "$E2E_DIR/SIG.PAR"
 
 program_pid() { pgrep -P "$(e2e_tmux display -p -t 0 '#{pane_pid}')" -x teskalo; }
