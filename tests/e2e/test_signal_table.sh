@@ -16,10 +16,11 @@ E2E_ENV="TESKALO_COM1=trace:$trace ASAN_OPTIONS=${ASAN_OPTIONS:-}:handle_segv=0:
 printf 'QA1AB\r\nJO59JW\r\n\r\n\r\n\r\n1020\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n32\r\n0\r\n0\r\nTRUE\r\nTRUE\r\n' > "$E2E_DIR/SIG.PAR"
 
 program_pid() { pgrep -P "$(e2e_tmux display -p -t 0 '#{pane_pid}')" -x teskalo; }
-last_line() { { grep -s ' DTR \| RTS ' "$trace" || true; } | tail -1 | cut -d' ' -f2-; }
+last_of() { { grep -s " $1 " "$trace" || true; } | tail -1 | cut -d' ' -f2-; }
 
 # A fresh log with one contact whose call the database learns at the end of
-# the run, then CW keyboard mode with text enough for a minute.
+# the run, RTS on (it goes down with the key line), then CW keyboard mode with
+# text enough for a minute.
 start_and_key() {
     rm -f "$E2E_DIR"/SIG.[0-9]* "$E2E_DIR/SIG.QSX" "$trace"
     : > "$E2E_DIR/CALL_LOC.DAT"
@@ -28,6 +29,8 @@ start_and_key() {
     e2e_text "QB9XYZ"; e2e_keys Enter Enter Enter
     e2e_text "KP20LE"; e2e_keys Enter
     e2e_wait_row 10 "QB9XYZ"
+    e2e_text "RTS"; e2e_keys Enter
+    e2e_wait "RTS STAT. :   +12 V"
     e2e_keys M-k
     e2e_wait "CW = KEYBOARD"
     e2e_text "PARIS PARIS PARIS PARIS PARIS PARIS PARIS PARIS PARIS PARIS PARIS PARIS"
@@ -42,7 +45,8 @@ check() {
         e2e_fail "SIG$name: key line not released"
     e2e_wait_exit $((128 + number))
     e2e_terminal_restored
-    [ "$(last_line)" = "DTR 0" ] || e2e_fail "SIG$name: the trace ends with '$(last_line)'"
+    [ "$(last_of DTR)" = "DTR 0" ] && [ "$(last_of RTS)" = "RTS 0" ] ||
+        e2e_fail "SIG$name: the lines end as '$(last_of DTR)', '$(last_of RTS)'"
     if [ "$kind" = exit ]; then
         grep -q "^QB9XYZ *KP20LE"$'\r'"$" "$E2E_DIR/CALL_LOC.DAT" ||
             e2e_fail "SIG$name: the entry learnt is not in CALL_LOC.DAT"

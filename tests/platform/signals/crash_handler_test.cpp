@@ -15,16 +15,18 @@
 namespace teskalo::test {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
+// The address and thread sanitizers report a fault (SIGSEGV, SIGBUS, SIGFPE)
+// with a handler of their own, which the crash handler hands the signal on to.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizerReportsFaults = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitizerReportsFaults = true;
 #else
-constexpr bool kAddressSanitizer = false;
+constexpr bool kSanitizerReportsFaults = false;
 #endif
 #else
-constexpr bool kAddressSanitizer = false;
+constexpr bool kSanitizerReportsFaults = false;
 #endif
 
 // An emergency action that writes its letter to a pipe.
@@ -97,9 +99,9 @@ TEST(CrashHandler, RunsTheActionsThenDiesByTheSignal) {
         SCOPED_TRACE(c.Name);
         const Death d = InChild(c.Crash);
         EXPECT_EQ(d.Written, "KT");
-        // The address sanitizer's report of a fault comes after the actions, and exits.
+        // The sanitizer's report comes after the actions, and exits.
         const bool reported = c.Signal == SIGSEGV || c.Signal == SIGBUS || c.Signal == SIGFPE;
-        if (kAddressSanitizer && reported) {
+        if (kSanitizerReportsFaults && reported) {
             EXPECT_TRUE(WIFEXITED(d.Status) && WEXITSTATUS(d.Status) != 0) << d.Status;
             continue;
         }
