@@ -25,6 +25,7 @@
 #include "platform/hamlib/hamlib_config.h"
 #include "platform/keyport/alsa_speaker.h"
 #include "platform/keyport/device_port_registers.h"
+#include "platform/signals/crash_handler.h"
 #include "platform/term/terminal.h"
 #include "platform/term/terminal_check.h"
 #include "platform/text/printable_text.h"
@@ -184,6 +185,12 @@ int Run(const std::optional<std::string>& logName) {
     teskalo::Context ctx(console, keyboard, clock, files);
     ctx.Registers = &portRegisters;
     ctx.Tone = &speaker;
+    // A crash puts the key line up and gives the terminal back; destroyed
+    // before the port registers and the terminal it reads.
+    const teskalo::CrashHandler crash({{
+        {teskalo::EmergencyKeyRelease::Run, &portRegisters.Emergency()},
+        {teskalo::EmergencyTerminal::Run, &terminal.Emergency()},
+    }});
     ctx.ScreenWritten = &terminal.Wake();
     ctx.Ports.Slots = teskalo::DiscoverPorts(teskalo::SystemPortEnvironment());
     ctx.Links.RigSetting = teskalo::ParseHamlibSetting("TESKALO_RIG", std::getenv("TESKALO_RIG"));
@@ -230,6 +237,7 @@ int Run(const std::optional<std::string>& logName) {
 
 int main(int argc, char** argv) {
     teskalo::IgnoreFileSizeSignal();
+    teskalo::IgnoreBrokenPipeSignal();
     // Messages and the version in the terminal's character set.
     std::setlocale(LC_CTYPE, "");
     const CommandLine line = ParseCommandLine(argc, argv);

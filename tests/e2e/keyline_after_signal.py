@@ -8,7 +8,7 @@ an upper bound of that start on this clock (the line was written before it was
 read); polling closely makes the smallest bound within a fraction of a
 millisecond of the truth, so the latency printed is, if anything, too long.
 
-usage: keyline_after_signal.py TRACE PID SIGNAL"""
+usage: keyline_after_signal.py TRACE PID SIGNAL  (a name without SIG, or a number)"""
 import os
 import signal
 import sys
@@ -53,7 +53,7 @@ def main():
             return 1
         time.sleep(0.0002)
     sent = now_us()
-    os.kill(pid, getattr(signal, "SIG" + name))
+    os.kill(pid, int(name) if name.isdigit() else getattr(signal, "SIG" + name))
     deadline = time.monotonic() + 2
     while time.monotonic() < deadline:
         after = dtr_changes(trace)[seen:]

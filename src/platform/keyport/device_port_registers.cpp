@@ -136,12 +136,14 @@ std::string DevicePortRegisters::Open(uint16_t address, PortKind kind, const std
     if (!error.empty()) return error;
     fresh.Address = address;
     *slot = fresh;
+    emergency_.Arm(IndexOf(*slot), slot->Fd, kind, slot->Trace, slot->Value, startMicros_);
     return {};
 }
 
 void DevicePortRegisters::Close(uint16_t address) {
     Slot* slot = Find(address);
     if (!slot) return;
+    emergency_.Disarm(IndexOf(*slot));
     if (slot->Kind == PortKind::Parallel && !slot->Trace) ioctl(slot->Fd, PPRELEASE);
     ::close(slot->Fd);
     *slot = Slot{};
@@ -154,14 +156,21 @@ uint8_t DevicePortRegisters::Read(uint16_t address) {
 
 void DevicePortRegisters::Write(uint16_t address, uint8_t value) {
     Slot* slot = Find(address);
-    if (!slot) return;
+    // After a crash handler put the key line up, nothing keys it again.
+    if (!slot || emergency_.Latched()) return;
     uint8_t changed = static_cast<uint8_t>(slot->Value ^ value);
     slot->Value = value;
     if (changed == 0) return;  // every keyer step writes; only changes reach the device
+    emergency_.Note(IndexOf(*slot), value);
     if (slot->Trace)
         Trace(*slot, changed, value);
     else
         Perform(*slot, changed, value);
+    // A crash on another thread released the line while this changed it.
+    if (emergency_.Latched()) {
+        emergency_.Note(IndexOf(*slot), value);
+        emergency_.Release();
+    }
 }
 
 // One write(2) per line from a stack buffer: nothing allocated on the tick.

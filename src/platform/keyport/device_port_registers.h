@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/keyport/emergency_key_release.h"
 #include "platform/keyport/port_registers.h"
 
 namespace teskalo {
@@ -27,6 +28,9 @@ class DevicePortRegisters : public PortRegisters {
     uint8_t Read(uint16_t address) override;
     void Write(uint16_t address, uint8_t value) override;
 
+    // The open ports as the crash handler releases them (see its header).
+    const EmergencyKeyRelease& Emergency() const { return emergency_; }
+
   private:
     struct Slot {
         uint16_t Address = 0;  // 0 = free
@@ -36,12 +40,14 @@ class DevicePortRegisters : public PortRegisters {
         uint8_t Value = 0;
     };
     Slot* Find(uint16_t address);
+    size_t IndexOf(const Slot& slot) const { return static_cast<size_t>(&slot - slots_.data()); }
     void Trace(const Slot& slot, uint8_t changed, uint8_t value) const;
     void Perform(Slot& slot, uint8_t changed, uint8_t value);
 
     // Every slot that the program has (seven), with room to spare.
     std::array<Slot, 8> slots_;
     int64_t startMicros_ = 0;
+    EmergencyKeyRelease emergency_;
 };
 
 }  // namespace teskalo

@@ -27,9 +27,11 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/keys/key_decoder.h"
 #include "platform/keys/key_reader.h"
+#include "platform/term/emergency_terminal.h"
 #include "platform/term/terminal_glyphs.h"
 #include "platform/term/terminal_output.h"
 #include "platform/ticks/wake_event.h"
@@ -79,7 +81,17 @@ void OnContinue(int signal) {
     WakeKeyboardThread(signal);
 }
 
-constexpr std::array<int, 4> kExitSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// Every signal whose default action ends the process, except the crashes
+// (the crash handler's): each ends the run as a confirmed quit does. Not
+// SIGXFSZ, which is ignored (the write then fails and is told), nor SIGPIPE.
+// The real-time signals are those the C library leaves free (it keeps the
+// first few below SIGRTMIN for itself).
+std::vector<int> ExitSignals() {
+    std::vector<int> signals{SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM,
+                             SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSTKFLT, SIGXCPU};
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) signals.push_back(s);
+    return signals;
+}
 
 // Set on SIGWINCH. Our own handler rather than the library's: the library
 // would look at the new size in the middle of an update, when its descriptor
@@ -222,7 +234,10 @@ struct Terminal::Impl : TermInputSource {
     bool inputExpected = false;
 
     KeyReader reader{*this};
-    std::array<struct sigaction, kExitSignals.size()> savedActions{};
+    // Given back by the crash handler when the program cannot do it.
+    EmergencyTerminal emergency;
+    std::vector<int> exitSignals = ExitSignals();
+    std::vector<struct sigaction> savedActions = std::vector<struct sigaction>(exitSignals.size());
     struct sigaction savedResizeAction {};
     struct sigaction savedStopAction {};
     struct sigaction savedContinueAction {};
@@ -234,6 +249,7 @@ struct Terminal::Impl : TermInputSource {
     void SetUpCharset();
     void SetUpColours();
     void SetUpCursorStyle();
+    void PrepareEmergencyReset();
     void InstallSignals();
     void RestoreSignals();
     void InstallResizeSignal();
@@ -274,8 +290,10 @@ void Terminal::Impl::Open() {
     FILE* out = output.Open(STDOUT_FILENO);
     if (!out) throw std::runtime_error("cannot write to the terminal");
     sigaction(SIGWINCH, nullptr, &savedResizeAction);
+    emergency.SaveModes(STDOUT_FILENO);  // before the library changes them
     term = newterm(nullptr, out, stdin);
     if (!term) {
+        emergency.Disarm();
         output.Close();
         throw std::runtime_error("cannot use this terminal (is TERM set?)");
     }
@@ -285,6 +303,7 @@ void Terminal::Impl::Open() {
     SetUpCharset();
     SetUpColours();
     SetUpCursorStyle();
+    PrepareEmergencyReset();
     InstallSignals();
     InstallResizeSignal();
     fullRedraw = true;
@@ -366,6 +385,17 @@ void Terminal::Impl::SetUpCursorStyle() {
     resting = false;
 }
 
+// What the end of the run sends (normal colours, the cursor back, the keypad's
+// normal mode, the shell's screen), formatted now: a crash can format nothing.
+// CAN first ends an escape sequence the crash cut off.
+void Terminal::Impl::PrepareEmergencyReset() {
+    std::string bytes = "\x18";
+    for (const char* cap : {Capability("sgr0"), resetCursorStyle, Capability("cnorm"),
+                            Capability("rmkx"), Capability("rmcup")})
+        if (cap) bytes += cap;
+    emergency.SetResetBytes(bytes);
+}
+
 void Terminal::Impl::InstallSignals() {
     gPendingSignal = 0;
     gStopRequested = 0;
@@ -377,8 +407,8 @@ void Terminal::Impl::InstallSignals() {
     // No SA_RESTART: a waiting read returns at once and the keyboard sees the flag.
     action.sa_flags = 0;
     action.sa_handler = OnSignal;
-    for (size_t i = 0; i < kExitSignals.size(); ++i)
-        sigaction(kExitSignals[i], &action, &savedActions[i]);
+    for (size_t i = 0; i < exitSignals.size(); ++i)
+        sigaction(exitSignals[i], &action, &savedActions[i]);
     // In place of the library's own stop handler: the key line must go up first.
     action.sa_handler = OnStopSignal;
     sigaction(SIGTSTP, &action, &savedStopAction);
@@ -387,8 +417,8 @@ void Terminal::Impl::InstallSignals() {
 }
 
 void Terminal::Impl::RestoreSignals() {
-    for (size_t i = 0; i < kExitSignals.size(); ++i)
-        sigaction(kExitSignals[i], &savedActions[i], nullptr);
+    for (size_t i = 0; i < exitSignals.size(); ++i)
+        sigaction(exitSignals[i], &savedActions[i], nullptr);
     sigaction(SIGTSTP, &savedStopAction, nullptr);
     sigaction(SIGCONT, &savedContinueAction, nullptr);
     gWakeFd = -1;
@@ -430,6 +460,7 @@ void Terminal::Impl::InstallResizeSignal() {
 void Terminal::Impl::Close() {
     if (!started) return;
     started = false;
+    emergency.Disarm();  // given back here, in order
     LeaveRestingColour();
     if (resetCursorStyle) output.Queue(resetCursorStyle);
     output.Capture([] { curs_set(1); });
@@ -883,6 +914,10 @@ void ThrowOnSignal() {
 
 WakeEvent& Terminal::Wake() {
     return impl_->wake;
+}
+
+const EmergencyTerminal& Terminal::Emergency() const {
+    return impl_->emergency;
 }
 
 bool TerminalKeyboard::ReadOnce(int timeoutMs) {

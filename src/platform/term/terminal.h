@@ -11,12 +11,15 @@
 #include "platform/keys/keyboard.h"
 #include "platform/keys/type_ahead.h"
 #include "platform/term/console.h"
+#include "platform/term/emergency_terminal.h"
 #include "platform/term/screen_array.h"
 #include "platform/ticks/wake_event.h"
 
 namespace teskalo {
 
-// Thrown from the keyboard when SIGTERM, SIGHUP, SIGINT or SIGQUIT arrived, so the
+// Thrown from the keyboard when an exit signal arrived (SIGTERM, SIGHUP, SIGINT,
+// SIGQUIT and every other whose default action ends the process, crashes
+// aside: see Terminal::Start), so the
 // program can leave by its normal way out (stop the ticks, release the key
 // line, Terminal::Stop) and exit with 128 + Signal.
 struct SignalExit {
@@ -34,8 +37,10 @@ class Terminal {
     // Takes over the terminal: the locale's character set (UTF-8, or a
     // single-byte set with the terminal's line drawing), raw keyboard without
     // echo, key sequences of the common terminals, colours; installs the
-    // SIGTERM, SIGHUP, SIGINT and SIGQUIT handlers (orderly exit) and SIGTSTP
-    // and SIGCONT (a stop with the key line up). TESKALO_META8=1 in the
+    // handlers of the exit signals (orderly exit: SIGTERM, SIGHUP, SIGINT,
+    // SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,
+    // SIGSTKFLT, SIGXCPU and SIGRTMIN..SIGRTMAX) and SIGTSTP and SIGCONT (a
+    // stop with the key line up). TESKALO_META8=1 in the
     // environment makes bit 7 of a typed character Alt (xterm's 8-bit Meta).
     // Throws std::runtime_error when there is no usable terminal. Does nothing
     // when already started.
@@ -65,6 +70,10 @@ class Terminal {
     // notice (a rig or network link) signals it after leaving the news where
     // the wait hook looks. The signal handlers signal it too.
     WakeEvent& Wake();
+
+    // The terminal's modes and reset bytes as a crash handler gives them back
+    // (armed from Start to Stop).
+    const EmergencyTerminal& Emergency() const;
 
     // The signal that arrived since Start (0: none).
     static int PendingSignal();

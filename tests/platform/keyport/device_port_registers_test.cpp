@@ -98,5 +98,38 @@ TEST(DevicePortRegisters, AFifoIsRefusedWithoutBlocking) {
     }
 }
 
+// The crash handler's release: each open port's key line up as a quit leaves
+// it, recorded on the trace with the key line first; once released, nothing
+// keys the line again, and a closed port is left alone.
+TEST(DevicePortRegisters, EmergencyReleasePutsEveryOpenKeyLineUp) {
+    TempDir dir;
+    const std::string serial = dir.Path() + "/serial.trace", parallel = dir.Path() + "/lpt.trace",
+                      closed = dir.Path() + "/closed.trace";
+    DevicePortRegisters regs;
+    ASSERT_EQ(regs.Open(0x3FC, PortKind::Serial, "trace:" + serial), "");
+    ASSERT_EQ(regs.Open(0x37A, PortKind::Parallel, "trace:" + parallel), "");
+    ASSERT_EQ(regs.Open(0x2FC, PortKind::Serial, "trace:" + closed), "");
+    regs.Write(0x3FC, 0x0B);  // DTR (key down), RTS, OUT2
+    regs.Write(0x37A, 0x07);  // strobe, auto feed, init; select input clear: key down
+    regs.Write(0x2FC, 0x01);
+    regs.Close(0x2FC);
+
+    regs.Emergency().Release();
+    regs.Emergency().Release();  // a second crash: no second record
+    regs.Write(0x3FC, 0x01);     // the tick after the release keys nothing
+    regs.Write(0x37A, 0x04);
+
+    auto changes = [](const std::string& file, size_t from) {
+        std::vector<std::string> out;
+        std::vector<std::string> lines = Lines(file);
+        for (size_t i = from; i < lines.size(); ++i) out.push_back(Change(lines[i]));
+        return out;
+    };
+    EXPECT_EQ(changes(serial, 3), (std::vector<std::string>{"DTR 0", "RTS 0"}));
+    EXPECT_EQ(changes(parallel, 3),
+              (std::vector<std::string>{"SELECT 1", "STROBE 0", "AUTOFEED 0"}));
+    EXPECT_EQ(changes(closed, 0), (std::vector<std::string>{"DTR 1"}));
+}
+
 }  // namespace
 }  // namespace teskalo::test
