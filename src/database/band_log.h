@@ -22,6 +22,9 @@ void ChangeMode(Context& ctx, int direction);
 // lead to it from the current row's mode; none when it is that mode already.
 void SelectMode(Context& ctx, int mode);
 void PrepareEntryRow(Context& ctx);
+// The serial the entry row's contact is sent (%3): its position in the file,
+// or under per-band serials its number on the band of its label.
+int EntrySerial(const Context& ctx);
 // True when the entry row lies beyond LogCapacity: no further contact can be stored.
 bool LogIsFull(const Context& ctx);
 // Tells the operator on the bottom line when the log is full or the file holds more.
