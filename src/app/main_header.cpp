@@ -10,8 +10,8 @@
 #include "model/band_table.h"
 #include "model/text_services.h"
 #include "model/version.h"
-#include "scoring/contest_rules.h"
 #include "platform/term/pc_colour.h"
+#include "scoring/contest_rules.h"
 #include "screen/log_window.h"
 #include "screen/popup.h"
 

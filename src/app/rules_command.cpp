@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/net_station.h"
-#include "model/text_services.h"
 #include "database/band_log.h"
 #include "database/settings_file.h"
+#include "model/text_services.h"
 #include "platform/keys/key_codes.h"
 #include "platform/term/pc_colour.h"
 #include "reports/report_format.h"
@@ -153,8 +153,8 @@ void RulesCommand(Context& ctx) {
 
 void ShowRulesState(Context& ctx) {
     const RuleSetId id = ctx.Settings.Rules.value_or(RuleSetId::Teskalo);
-    std::string mark = IsDefaultRules(id) ? std::string()
-                                          : std::string(" RULES ") + RulesOf(id).Name + " ";
+    std::string mark =
+        IsDefaultRules(id) ? std::string() : std::string(" RULES ") + RulesOf(id).Name + " ";
     mark.resize(kMarkWidth, kBoxEdge);
     const WindowState saved = SaveWindowState(ctx.Con);
     ctx.Con.Window(1, 1, 80, 25);

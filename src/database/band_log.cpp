@@ -193,7 +193,8 @@ void PrepareEntryRow(Context& ctx) {
 int EntrySerial(const Context& ctx) {
     const Logbook& log = ctx.Log;
     const int slot = log.CurrentQso;
-    const auto earlier = std::span(log.Slots).subspan(1, static_cast<size_t>(std::max(slot - 1, 0)));
+    const auto earlier =
+        std::span(log.Slots).subspan(1, static_cast<size_t>(std::max(slot - 1, 0)));
     return SentSerial(RulesOf(ctx.Settings), earlier, log.Slot(slot).Band.Str(), slot);
 }
 

@@ -72,7 +72,8 @@ std::vector<BandEntry> BandEntries(const ContestLog& log) {
         for (size_t i = 0; i < records.size(); ++i) {
             const ContactKey key{group, static_cast<int>(i) + 1};
             const auto b = static_cast<size_t>(ScoringBand(group, records[i]) - 1);
-            bands[b].Contacts.push_back(MakeEntryContact(log, key, records[i], recount.Contacts[i]));
+            bands[b].Contacts.push_back(
+                MakeEntryContact(log, key, records[i], recount.Contacts[i]));
         }
     }
     std::vector<BandEntry> entries;

@@ -36,9 +36,9 @@ ContestLog GatherContestLog(const Context& ctx, const ContactExtras& extras,
 struct EntryContact {
     QsoRecord Record;
     ContactKey Key;
-    std::string SentNumber;   // "007": the contact's own number, as the exchange macro sends it
-    std::string RcvdNumber;   // "015"; empty when none was logged
-    std::string Locator;      // empty when the contact has no valid locator
+    std::string SentNumber;  // "007": the contact's own number, as the exchange macro sends it
+    std::string RcvdNumber;  // "015"; empty when none was logged
+    std::string Locator;     // empty when the contact has no valid locator
     bool Dupe = false;       // an earlier contact on the band has the same call (dupe rule)
     bool NewSquare = false;  // the first contact that counts in its square on the band
     int Points = 0;          // under the rules; 0 for a dupe and for a contact without locator

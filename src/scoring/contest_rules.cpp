@@ -52,9 +52,9 @@ constexpr std::array<RuleSet, 2> kRuleSets{{
 double CentralAngleDegrees(const GeoPosition& a, const GeoPosition& b) {
     constexpr double kRadPerDeg = std::numbers::pi / 180;
     const double lat1 = a.Latitude * kRadPerDeg, lat2 = b.Latitude * kRadPerDeg;
-    const double t = std::sin(lat1) * std::sin(lat2) +
-                     std::cos(lat1) * std::cos(lat2) *
-                         std::cos((a.Longitude - b.Longitude) * kRadPerDeg);
+    const double t =
+        std::sin(lat1) * std::sin(lat2) +
+        std::cos(lat1) * std::cos(lat2) * std::cos((a.Longitude - b.Longitude) * kRadPerDeg);
     return std::acos(std::clamp(t, -1.0, 1.0)) / kRadPerDeg;
 }
 
@@ -123,7 +123,7 @@ BandRecount RecountBandFile(const RuleSet& rules, const GeoPosition& own, int gr
                             const std::function<bool(size_t)>& dupeElsewhere) {
     BandRecount out;
     out.Contacts.resize(records.size());
-    std::set<std::pair<std::string, std::string>> calls;    // band label, normalised call
+    std::set<std::pair<std::string, std::string>> calls;   // band label, normalised call
     std::set<std::pair<int, std::string>> squaresOfBands;  // band, square
     for (size_t i = 0; i < records.size(); ++i) {
         const QsoRecord& r = records[i];
@@ -156,7 +156,8 @@ BandRecount RecountBandFile(const RuleSet& rules, const GeoPosition& own, int gr
 int SentSerial(const RuleSet& rules, std::span<const QsoRecord> earlier, const std::string& label,
                int slot) {
     if (!rules.SerialPerBand) return slot;
-    return 1 + static_cast<int>(std::count_if(earlier.begin(), earlier.end(), [&](const QsoRecord& r) {
+    return 1 +
+           static_cast<int>(std::count_if(earlier.begin(), earlier.end(), [&](const QsoRecord& r) {
                return r.Band.Str() == label;
            }));
 }

@@ -31,12 +31,12 @@ struct RuleSet {
     DistanceModel Distance;
     double KmPerDegree;  // KmPerDegree only
     Rounding Round;
-    int AddedKm;    // after rounding: 1 makes a contact in the own sub-square score 1
-    int CapKm;      // 0: no cap
+    int AddedKm;  // after rounding: 1 makes a contact in the own sub-square score 1
+    int CapKm;    // 0: no cap
     int PointsPerKm;
     std::array<uint8_t, kBandCount> BandFactor;   // by band table row
     std::array<int16_t, kBandCount> SquareBonus;  // per new square, by band table row
-    int Multiplier;  // of the band's total (the EDI band multiplier)
+    int Multiplier;                               // of the band's total (the EDI band multiplier)
     // On 50 MHz a locator of only field and square is no locator.
     bool FullLocatorOn50;
     // The sent serial counts per band (each microwave band from 001), not per file.

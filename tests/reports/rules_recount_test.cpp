@@ -62,14 +62,14 @@ struct Recount {
 };
 
 Recount RunReference(const std::string& rules, const std::string& dir) {
-    std::string command =
-        "python3 " TESKALO_SOURCE_DIR "/tests/reports/edi_recount.py " + rules;
+    std::string command = "python3 " TESKALO_SOURCE_DIR "/tests/reports/edi_recount.py " + rules;
     for (const std::string& name : kEdiFiles) command += " '" + dir + "/" + name + "'";
     Recount r;
     FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
     if (!pipe) return r;
     char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.Output.append(buffer, n);
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        r.Output.append(buffer, n);
     r.Status = ::pclose(pipe);
     return r;
 }
@@ -81,8 +81,9 @@ TEST(RulesRecount, EdiFilesUnderBothRuleSetsAgreeWithAnIndependentRecount) {
     s.Keys.Type("RULES").Enter().Type("i").Enter();
     WriteEdi(s, true);
     EXPECT_EQ(s.Run(), -1);
-    EXPECT_EQ(s.ReadFile("APRIL.SET"), "SERIAL=OFF\r\nCONTEST=\r\nSECTION=\r\nTXRX=\r\n"
-                                       "ANTENNA=\r\nANTHEIGHT=\r\nPOWER=\r\nCLUB=\r\nRULES=IARU\r\n");
+    EXPECT_EQ(s.ReadFile("APRIL.SET"),
+              "SERIAL=OFF\r\nCONTEST=\r\nSECTION=\r\nTXRX=\r\n"
+              "ANTENNA=\r\nANTHEIGHT=\r\nPOWER=\r\nCLUB=\r\nRULES=IARU\r\n");
     EXPECT_EQ(s.Row(1, 7, 18), " RULES IARU ");
     // The IARU files are the last written; the log's own were kept before.
     const std::string iaru = KeepEdiFiles(s, "iaru");
