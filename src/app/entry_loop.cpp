@@ -234,7 +234,7 @@ void StoreBonusChanges(Context& ctx, const std::vector<int>& slots) {
     for (int slot : slots) {
         if (slot == log.CurrentQso) {
             ShowAt(ctx, Col(ctx).Points, PointsText(log.Slot(slot).Points));
-            ShowAt(ctx, logcol::kBonus, PadNumber(log.Slot(slot).Bonus, 3));
+            PutLogText(ctx, Col(ctx).Bonus, log.CurrentRow, PadNumber(log.Slot(slot).Bonus, 3));
             continue;
         }
         StoreQso(ctx, slot);

@@ -193,8 +193,9 @@ void PrepareEntryRow(Context& ctx) {
 int EntrySerial(const Context& ctx) {
     const Logbook& log = ctx.Log;
     const int slot = log.CurrentQso;
-    const auto earlier =
-        std::span(log.Slots).subspan(1, static_cast<size_t>(std::max(slot - 1, 0)));
+    const int before = std::min(slot - 1, static_cast<int>(log.Slots.size()) - 1);
+    const auto earlier = before > 0 ? std::span(log.Slots).subspan(1, static_cast<size_t>(before))
+                                    : std::span<const QsoRecord>();
     return SentSerial(RulesOf(ctx.Settings), earlier, log.Slot(slot).Band.Str(), slot);
 }
 

@@ -66,7 +66,8 @@ int GroupInUse(const Context& ctx) {
 std::span<const QsoRecord> LoggedSlots(const Context& ctx, int upTo) {
     const Logbook& log = ctx.Log;
     const int last = std::min<int>({upTo, log.NextQso - 1, static_cast<int>(log.Slots.size()) - 1});
-    return std::span(log.Slots).subspan(1, static_cast<size_t>(std::max(last, 0)));
+    if (last <= 0) return {};
+    return std::span(log.Slots).subspan(1, static_cast<size_t>(last));
 }
 
 // The microwave bands share the list of squares, but each band has its own
