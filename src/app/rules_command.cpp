@@ -24,7 +24,7 @@ namespace teskalo {
 
 namespace {
 
-constexpr int kLeft = 24, kTop = 8, kRight = 58;
+constexpr int kLeft = 18, kTop = 8, kRight = 62;
 constexpr uint8_t kMarkAttr = colour::kBlack + 16 * colour::kCyan;
 constexpr uint8_t kLineAttr = colour::kWhite + 16 * colour::kBlue;
 
