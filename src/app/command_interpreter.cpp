@@ -13,6 +13,7 @@
 #include "app/net_popup.h"
 #include "app/port_message.h"
 #include "app/qrb_tools.h"
+#include "app/rules_command.h"
 #include "app/serial_field.h"
 #include "app/talk_command.h"
 #include "app/unsaved_writes.h"
@@ -180,6 +181,9 @@ void Edi(Context& ctx, const std::string&, const std::string&) {
 void Cabrillo(Context& ctx, const std::string&, const std::string&) {
     if (ReadyForExport(ctx)) CabrilloCommand(ctx);
 }
+void Rules(Context& ctx, const std::string&, const std::string&) {
+    RulesCommand(ctx);
+}
 void Save(Context& ctx, const std::string&, const std::string&) {
     SaveCommand(ctx);
 }
@@ -255,6 +259,7 @@ constexpr Command kCommands[] = {
     {"SERIAL", Match::Whole, 6, Serial},
     {"EDI", Match::Whole, 3, Edi},
     {"CABRILLO", Match::Whole, 8, Cabrillo},
+    {"RULES", Match::Whole, 5, Rules},
     {"SSB", Match::Whole, 3, Mode},
     {"CW", Match::Whole, 2, Mode},
     {"AM", Match::Whole, 2, Mode},

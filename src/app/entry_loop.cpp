@@ -235,13 +235,14 @@ void QueuePendingF3(Context& ctx, const QsoRecord& r) {
     AppendToQueue(ctx, text + ctx.Station.FKeyMessages[2]);
 }
 
-// A recount moves the bonus of other contacts too: each is stored at once and
-// redrawn where the window shows it.
+// A recount moves the points and bonus of other contacts too: each is stored
+// at once and redrawn where the window shows it.
 void StoreBonusChanges(Context& ctx, const std::vector<int>& slots) {
     const Logbook& log = ctx.Log;
     for (int slot : slots) {
         if (slot == log.CurrentQso) {
-            ShowAt(ctx, Col(ctx).Bonus, PadNumber(log.Slot(slot).Bonus, 3));
+            ShowAt(ctx, Col(ctx).Points, PointsText(log.Slot(slot).Points));
+            PutLogText(ctx, Col(ctx).Bonus, log.CurrentRow, PadNumber(log.Slot(slot).Bonus, 3));
             continue;
         }
         StoreQso(ctx, slot);
@@ -277,9 +278,11 @@ bool ScoreAndStoreContact(Context& ctx) {
     Logbook& log = ctx.Log;
     const bool isNew = OnEntryRow(ctx);
     QsoRecord& r = log.Current();
-    {
+    // A revised contact keeps the number it was sent with when the serial
+    // counts per band (its position says nothing then).
+    if (isNew || !RulesOf(ctx.Settings).SerialPerBand) {
         TickGuard guard(ctx.TickMutex);  // the keyer's %3 reads the number
-        r.Number = NumberText(log.CurrentQso);
+        r.Number = NumberText(isNew ? EntrySerial(ctx) : log.CurrentQso);
     }
     RefreshDupeFlag(ctx);
     if (!ScoreContact(ctx, r)) {

@@ -32,6 +32,7 @@ const std::array<std::string_view, kHelpLines> HelpText = {
     "SERIAL          -  received serial number field ON / OFF",
     "EDI             -  contest entry, EDI file per band (NAME_144.EDI)",
     "CABRILLO        -  contest entry, Cabrillo file (NAME.CBR)",
+    "RULES           -  scoring rules: the log's own (TESKALO) or IARU",
     "SAVE            -  write again what a full disk left unsaved (*)",
     "NET             -  station totals and the link (several positions)",
     "TALK            -  send a line to the other positions",

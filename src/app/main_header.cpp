@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/rules_command.h"
 #include "app/serial_field.h"
 #include "app/station_setup.h"
 #include "model/band_table.h"
 #include "model/text_services.h"
 #include "model/version.h"
 #include "platform/term/pc_colour.h"
+#include "scoring/contest_rules.h"
 #include "screen/log_window.h"
 #include "screen/popup.h"
 
@@ -138,6 +140,7 @@ void DrawMainHeader(Context& ctx, const std::string& portName) {
     DrawStationColumn(ctx, portName);
     DrawKeyerColumn(ctx);
     if (ctx.Settings.SerialOn) ShowSerialState(ctx);
+    if (!IsDefaultRules(ctx.Settings.Rules.value_or(RuleSetId::Teskalo))) ShowRulesState(ctx);
     if (ctx.Links.Rig) DrawRigStatus(ctx, ctx.Links.Rig->Snapshot());
     if (ctx.Links.Rotator) DrawRotatorStatus(ctx, ctx.Links.Rotator->Snapshot());
     SelectLogWindow(ctx);

@@ -1,5 +1,8 @@
 #include "database/band_log.h"
 
+#include <algorithm>
+#include <span>
+
 #include "database/call_loc_database.h"
 #include "database/notebook.h"
 #include "model/band_table.h"
@@ -44,7 +47,6 @@ void ClearModeTotals(Context& ctx) {
 // Adds a loaded record to the band's totals; a mode that matches no ModeName
 // counts under the mode of the record before it.
 void CountLoadedRecord(Context& ctx, const QsoRecord& r) {
-    if (AddNewSquare(ctx, r.Loc.Str().substr(0, 4))) ++ctx.Score.SquaresWorked;
     if (int mode = ModeIndex(r.Mode.Str()); mode != 0) ctx.Log.CurrentMode = mode;
     ModeTotal& t = ctx.Score.ModeTotals[static_cast<size_t>(ctx.Log.CurrentMode)];
     t.Points += r.Points;
@@ -76,6 +78,8 @@ void TakeBandLog(Context& ctx, const std::string& data) {
     log.RecordsInFile = static_cast<int>(inFile);
     log.NextQso = static_cast<uint16_t>(count + 1);
     SetCurrentQso(ctx, static_cast<int>(count));
+    // The squares of the contacts that count; the records stay as stored.
+    TakeRecountSquares(ctx, RecountLog(ctx));
     TickGuard guard(ctx.TickMutex);
     QsoRecord& entry = log.Slot(log.NextQso);
     entry.RstSent = ModeTable(log.CurrentMode).DefaultRst;
@@ -171,9 +175,20 @@ void PrepareEntryRow(Context& ctx) {
     r.Mode = mode.ModeName;
     r.Band = BandLabel(log.CurrentBand);
     const char* rst = ctx.Entry.AuroraOn ? mode.AuroraRst : mode.DefaultRst;
-    TickGuard guard(ctx.TickMutex);  // the keyer's %2 reads the report
+    const std::string number = NumberText(EntrySerial(ctx));
+    TickGuard guard(ctx.TickMutex);  // the keyer's %2 and %3 read the report and number
     r.RstSent = rst;
     r.RstRcvd = rst;
+    r.Number = number;
+}
+
+int EntrySerial(const Context& ctx) {
+    const Logbook& log = ctx.Log;
+    const int slot = log.CurrentQso;
+    const int before = std::min(slot - 1, static_cast<int>(log.Slots.size()) - 1);
+    const auto earlier = before > 0 ? std::span(log.Slots).subspan(1, static_cast<size_t>(before))
+                                    : std::span<const QsoRecord>();
+    return SentSerial(RulesOf(ctx.Settings), earlier, log.Slot(slot).Band.Str(), slot);
 }
 
 bool LogIsFull(const Context& ctx) {

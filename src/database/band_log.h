@@ -29,6 +29,9 @@ bool ChangeMode(Context& ctx, int direction);
 // True as ChangeMode.
 bool SelectMode(Context& ctx, int mode);
 void PrepareEntryRow(Context& ctx);
+// The serial the entry row's contact is sent (%3): its position in the file,
+// or under per-band serials its number on the band of its label.
+int EntrySerial(const Context& ctx);
 // True when the entry row lies beyond LogCapacity: no further contact can be stored.
 bool LogIsFull(const Context& ctx);
 // What the operator is told when the log is full or the file holds more; empty otherwise.

@@ -3,11 +3,14 @@
 #include <array>
 #include <unordered_map>
 
+#include "scoring/contest_rules.h"
+
 namespace teskalo {
 
 namespace {
 
 constexpr char kSerialKey[] = "SERIAL";
+constexpr char kRulesKey[] = "RULES";
 
 struct TextKey {
     const char* Key;
@@ -58,6 +61,10 @@ std::string ApplyLine(LogSettings& settings, OtherKeyIndex& index, const std::st
         const std::string word = UpperAsciiKey(Trimmed(value));
         if (word != "ON" && word != "OFF") return "SERIAL is neither ON nor OFF";
         settings.SerialOn = word == "ON";
+    } else if (key == kRulesKey) {
+        const RuleSet* rules = FindRuleSet(UpperAsciiKey(Trimmed(value)));
+        if (!rules) return "RULES names no rule set";
+        settings.Rules = rules->Id;
     } else if (const TextKey* text = FindTextKey(key)) {
         settings.Details.*(text->Field) = value.substr(0, text->Length);
     } else {
@@ -82,6 +89,8 @@ std::vector<std::string> SettingsFileLines(const LogSettings& settings) {
     lines.push_back(std::string(kSerialKey) + "=" + (settings.SerialOn ? "ON" : "OFF"));
     for (const TextKey& k : kTextKeys)
         lines.push_back(std::string(k.Key) + "=" + settings.Details.*(k.Field));
+    if (settings.Rules)
+        lines.push_back(std::string(kRulesKey) + "=" + RulesOf(*settings.Rules).Name);
     for (const auto& [key, value] : settings.OtherLines) lines.push_back(key + "=" + value);
     return lines;
 }

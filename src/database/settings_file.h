@@ -4,7 +4,8 @@
 //   SERIAL=ON
 //   CONTEST=IARU R1 VHF
 // Keys: SERIAL (ON or OFF), CONTEST, SECTION, TXRX, ANTENNA, ANTHEIGHT, POWER,
-// CLUB. Keys of a later version are kept. The value is everything after the
+// CLUB, RULES (TESKALO or IARU, written once chosen). Keys of a later version
+// are kept. The value is everything after the
 // first "=", CP437 as typed, cut to its field's length.
 
 #include <string>

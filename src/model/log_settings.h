@@ -3,6 +3,8 @@
 // field and what the contest-entry dialogs ask (EDI, and where they ask the
 // same, REPORT and PRINTLOG).
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,11 +25,16 @@ struct ContestDetails {
     bool operator==(const ContestDetails&) const = default;
 };
 
+// The contest's scoring rules (scoring/contest_rules.h holds what each says).
+enum class RuleSetId : uint8_t { Teskalo, Iaru };
+
 struct LogSettings {
     bool SerialOn = false;
     ContestDetails Details;
     // Lines of a later version, kept in the order read so that a rewrite keeps them.
     std::vector<std::pair<std::string, std::string>> OtherLines;
+    // As the RULES line names them; none: the log's own (TESKALO), and no line written.
+    std::optional<RuleSetId> Rules = std::nullopt;
     bool operator==(const LogSettings&) const = default;
 };
 

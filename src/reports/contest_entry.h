@@ -25,6 +25,7 @@ struct ContestLog {
     // each in file order.
     std::array<std::vector<QsoRecord>, kMicrowaveLogGroup> BandFiles;
     ContactExtras Extras;
+    RuleSetId Rules = RuleSetId::Teskalo;  // the contest's scoring rules
 };
 
 // The log as it stands on disk, as the other exports read it (a band log file
@@ -35,30 +36,34 @@ ContestLog GatherContestLog(const Context& ctx, const ContactExtras& extras,
 struct EntryContact {
     QsoRecord Record;
     ContactKey Key;
-    std::string SentNumber;   // "007": the contact's own number, as the exchange macro sends it
-    std::string RcvdNumber;   // "015"; empty when none was logged
-    std::string Locator;      // empty when the contact has no valid locator
-    bool Dupe = false;        // an earlier contact on the band has the same call (dupe rule)
-    bool NewSquare = false;   // the first contact that counts in its square on the band
-    int Points = 0;           // as scored; 0 for a dupe and for a contact without locator
-    uint16_t DistanceKm = 0;  // from the own locator; 0 without locator
+    std::string SentNumber;  // "007": the contact's own number, as the exchange macro sends it
+    std::string RcvdNumber;  // "015"; empty when none was logged
+    std::string Locator;     // empty when the contact has no valid locator
+    bool Dupe = false;       // an earlier contact on the band has the same call (dupe rule)
+    bool NewSquare = false;  // the first contact that counts in its square on the band
+    int Points = 0;          // under the rules; 0 for a dupe and for a contact without locator
+    int Bonus = 0;           // the square bonus it holds
+    int DistanceKm = 0;      // by the rules' distance, uncapped; 0 without locator
 };
 
 struct BandEntry {
     int Band = 0;
     std::vector<EntryContact> Contacts;  // in file order
-    int ValidContacts = 0;               // the contacts that are not dupes
+    int ValidContacts = 0;               // no dupe, and a locator
     long QsoPoints = 0;
     int Squares = 0;                  // squares with a new-square contact
-    long Bonus = 0;                   // the bonus the program awarded to the contacts that count
+    long Bonus = 0;                   // the bonus of the new-square contacts
+    int BonusPerSquare = 0;           // the rules' bonus on this band
+    int Multiplier = 1;               // the rules' band multiplier
     std::string FirstDate, LastDate;  // YYYYMMDD, earliest and latest contact
     std::optional<size_t> Odx;        // the longest distance among the contacts that count
 
-    long Score() const { return QsoPoints + Bonus; }
+    long Score() const { return (QsoPoints + Bonus) * Multiplier; }
 };
 
-// The bands that have contacts, from 50 MHz up; the microwave file is split by
-// each contact's band label.
+// The bands that have contacts, from 50 MHz up, recounted under the log's
+// rules as the screen counts them; the microwave file is split by each
+// contact's band label.
 std::vector<BandEntry> BandEntries(const ContestLog& log);
 
 // A file the writer has built and is about to write.

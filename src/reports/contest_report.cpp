@@ -6,6 +6,7 @@
 #include "model/band_table.h"
 #include "platform/term/pc_colour.h"
 #include "reports/report_format.h"
+#include "scoring/contest_rules.h"
 #include "scoring/statistics.h"
 #include "screen/log_window.h"
 
@@ -124,9 +125,9 @@ void AddDirectionLines(const DirectionCounts& counts, std::vector<std::string>& 
     out.push_back("");
 }
 
-// The scored distance: points over the band's point factor.
-int ScoredKm(const QsoRecord& r) {
-    return r.Points / BandTable(BandOfLabel(r.Band.View())).PointFactor;
+// The scored distance: points over the band's points per km under the rules.
+int ScoredKm(const Context& ctx, const QsoRecord& r) {
+    return ScoredDistanceKm(RulesOf(ctx.Settings), r.Points, BandOfLabel(r.Band.View()));
 }
 
 // The Number text with the blanks after its first character as zeros: "   7" -> " 007".
@@ -142,11 +143,11 @@ void AddDistanceLines(const Context& ctx, std::vector<std::string>& out) {
     out.push_back(Rule('-', 21));
     std::vector<int> slots;
     for (int j = 1; j <= LoggedContacts(ctx); ++j) {
-        const int km = ScoredKm(ctx.Log.Slot(j));
+        const int km = ScoredKm(ctx, ctx.Log.Slot(j));
         if (km >= kMinListedKm && km <= kMaxListedKm) slots.push_back(j);
     }
     std::stable_sort(slots.begin(), slots.end(), [&ctx](int a, int b) {
-        return ScoredKm(ctx.Log.Slot(a)) > ScoredKm(ctx.Log.Slot(b));
+        return ScoredKm(ctx, ctx.Log.Slot(a)) > ScoredKm(ctx, ctx.Log.Slot(b));
     });
     if (slots.size() > kTopDistances) slots.resize(kTopDistances);
     int rank = 0;
@@ -155,7 +156,7 @@ void AddDistanceLines(const Context& ctx, std::vector<std::string>& out) {
         out.push_back(kIndent + PadNumber(++rank, 2) + " " + r.Time.Str() + " " +
                       PadRight(r.Call.Str(), 10) + " " + r.RstSent.Str() + Serial(r) + "  " +
                       r.RstRcvd.Str() + " " + r.Band.Str() + " " + r.Mode.Str() + " " +
-                      r.Loc.Str() + " " + PadNumber(ScoredKm(r), 4) + " km " +
+                      r.Loc.Str() + " " + PadNumber(ScoredKm(ctx, r), 4) + " km " +
                       PadNumber(r.Points, 4) + " pts");
     }
 }

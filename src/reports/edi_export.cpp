@@ -61,8 +61,9 @@ std::string BestDx(const BandEntry& band) {
 }
 
 std::string ScoreLines(const BandEntry& band) {
-    const std::string bonusPerSquare = std::to_string(BandTable(band.Band).SquareBonus);
-    return Line("CQSOs", std::to_string(band.ValidContacts) + ";1") +
+    const std::string bonusPerSquare = std::to_string(band.BonusPerSquare);
+    return Line("CQSOs",
+                std::to_string(band.ValidContacts) + ";" + std::to_string(band.Multiplier)) +
            Line("CQSOP", std::to_string(band.QsoPoints)) +
            Line("CWWLs", std::to_string(band.Squares) + ";" + bonusPerSquare + ";1") +
            Line("CWWLB", std::to_string(band.Bonus)) + Line("CExcs", "0;0;1") + Line("CExcB", "0") +

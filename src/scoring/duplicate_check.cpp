@@ -56,6 +56,21 @@ struct Matcher {
 
 }  // namespace
 
+std::function<bool(size_t)> DupesOfOtherPositions(const Context& ctx,
+                                                  std::span<const QsoRecord> slots) {
+    if (ctx.Net.Others.empty()) return {};
+    return [&ctx, slots](size_t i) {
+        const QsoRecord& r = slots[i];
+        const std::string call = NormaliseCall(r.Call.Str());
+        const std::string when = TimeKey(r);
+        for (const auto& [key, other] : ctx.Net.Others)
+            if (other.Record.Band == r.Band.View() && TimeKey(other.Record) <= when &&
+                NormaliseCall(other.Record.Call.Str()) == call)
+                return true;
+        return false;
+    };
+}
+
 DupeCheck FindDuplicates(const Context& ctx, const std::string& call,
                          const std::string& bandLabel) {
     if (call.empty()) return {};

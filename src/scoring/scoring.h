@@ -1,10 +1,13 @@
 #pragma once
 // Points, the new-square bonus, the duplicate check and the per-band totals.
 
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "model/context.h"
+#include "scoring/contest_rules.h"
 
 namespace teskalo {
 
@@ -24,6 +27,10 @@ struct DupeCheck {
     std::vector<Line> Lines;  // this position's in log order, then the others' by position
 };
 DupeCheck FindDuplicates(const Context& ctx, const std::string& call, const std::string& bandLabel);
+// For a recount of the log's slots 1.. (`slots`): whether another position's
+// contact on the band, logged no later, makes slot i + 1 a dupe.
+std::function<bool(size_t)> DupesOfOtherPositions(const Context& ctx,
+                                                  std::span<const QsoRecord> slots);
 // A contact as the check window lists it.
 std::string CheckLineText(const QsoRecord& r);
 bool AddNewSquare(Context& ctx, const std::string& square);
@@ -36,8 +43,13 @@ struct NewContactCredit {
         false;  // a bonus was withheld for want of room, first time on the band
 };
 NewContactCredit CreditNewContact(Context& ctx, QsoRecord& contact);
-// After an earlier contact was edited: the squares, the totals and every
-// contact's bonus rebuilt from the log. Returns the slots whose bonus changed.
+// After an earlier contact was edited, or the rules changed: the whole band
+// recounted as if typed in its present order (dupes, points, bonuses, the
+// squares and the totals). Returns the slots whose points or bonus changed.
 std::vector<int> RecountTotals(Context& ctx, int index);
+// The log in memory recounted under the rules in use, nothing changed.
+BandRecount RecountLog(const Context& ctx);
+// The worked squares as a recount lists them.
+void TakeRecountSquares(Context& ctx, const BandRecount& recount);
 
 }  // namespace teskalo

@@ -87,7 +87,7 @@ TEST(EntryLoop, TheStoredRowShowsPointsAndBonusAndAFullSquareListIsTold) {
     for (int i = 0; i < kWorkedSquaresCapacity; ++i) {
         QsoRecord r;
         r.Number = NumberText(i + 1);
-        r.Call = "QA3XY";
+        r.Call = "QB" + std::to_string(i) + "XY";  // no dupes: a dupe holds no square
         r.Loc = std::string{static_cast<char>('A' + i / 100),
                             static_cast<char>('A' + i / 10 % 10),
                             static_cast<char>('0' + i % 10),

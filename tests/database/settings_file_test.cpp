@@ -92,5 +92,22 @@ TEST(SettingsFile, AnUnknownSettingGivenAgainKeepsItsPlaceAndTheLaterValue) {
     EXPECT_EQ(load.Settings.OtherLines, (Lines{{"B", "3"}, {"A", "2"}}));
 }
 
+TEST(SettingsFile, RulesAreWrittenOnceChosenAndReadInAnyCase) {
+    test::Harness h;
+    for (RuleSetId id : {RuleSetId::Iaru, RuleSetId::Teskalo}) {
+        LogSettings settings;
+        settings.Rules = id;
+        SaveLogSettings(h.Disk, "APRIL", settings);
+        const std::string line = id == RuleSetId::Iaru ? "RULES=IARU\r\n" : "RULES=TESKALO\r\n";
+        EXPECT_NE(h.ReadFile("APRIL.SET").find(line), std::string::npos) << line;
+        EXPECT_EQ(ReadLogSettings(h.Disk, "APRIL").Settings, settings);
+    }
+    h.WriteFile("APRIL.SET", " rules = iaru \nRULES=ARRL\n");
+    const LogSettingsLoad load = ReadLogSettings(h.Disk, "APRIL");
+    EXPECT_EQ(load.Settings.Rules, RuleSetId::Iaru);
+    EXPECT_EQ(load.Messages,
+              std::vector<std::string>{"APRIL.SET line 2 skipped: RULES names no rule set"});
+}
+
 }  // namespace
 }  // namespace teskalo

@@ -64,7 +64,7 @@ TEST(CabrilloExport, EveryContactOfEveryBandAgreesWithTheBandLogs) {
         {"CATEGORY-STATION", "PORTABLE"},
         {"CATEGORY-TRANSMITTER", "ONE"},
         {"GRID-LOCATOR", "JO59JW"},
-        {"CLAIMED-SCORE", "11807"},  // the four EDI totals
+        {"CLAIMED-SCORE", "11907"},  // the four EDI totals
         {"CLUB", "QRO Club"},
         {"OPERATORS", "QA1AB QA2CD"},
         {"ADDRESS", "Street 1"},

@@ -56,7 +56,7 @@ const std::vector<BandWant> kBands = {
      "144M",
      2,
      {{"TDate", "20240517;20240518"},
-      {"CQSOs", "4;1"},
+      {"CQSOs", "3;1"},  // neither the dupes nor the contact without a locator
       {"CQSOP", "3941"},
       {"CWWLs", "3;500;1"},
       {"CWWLB", "1500"},
@@ -67,7 +67,7 @@ const std::vector<BandWant> kBands = {
      "432M",
      3,
      {{"TDate", "20240517;20240517"},
-      {"CQSOs", "2;1"},
+      {"CQSOs", "1;1"},
       {"CQSOP", "785"},
       {"CWWLs", "1;300;1"},
       {"CWWLB", "300"},
@@ -90,8 +90,8 @@ const std::vector<BandWant> kBands = {
      {{"CQSOs", "1;1"},
       {"CQSOP", "3140"},
       {"CWWLs", "1;100;1"},
-      {"CWWLB", "0"},
-      {"CToSc", "3140"},
+      {"CWWLB", "100"},  // each band holds its own squares' bonus
+      {"CToSc", "3240"},
       {"CODXC", "QA9AAA;KP20LE;785"}}},
 };
 

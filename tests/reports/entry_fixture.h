@@ -115,7 +115,7 @@ inline std::vector<EntryCase> EntryCases() {
          0,
          "KP20LE",
          ""},
-        // Microwave: one file, two bands; the square list is shared, so 10 GHz got no bonus.
+        // Microwave: one file, two bands, each with its own squares.
         {4,
          {"QA9AAA", "KP20LE", 785, 100, "CW ", "599", "599", "1.3G", "170524", "1700"},
          "2",
@@ -126,7 +126,7 @@ inline std::vector<EntryCase> EntryCases() {
          "KP20LE",
          "002"},
         {4,
-         {"QA9AAA", "KP20LE", 3140, 0, "CW ", "599", "589", "10 G", "170524", "1710"},
+         {"QA9AAA", "KP20LE", 3140, 100, "CW ", "599", "589", "10 G", "170524", "1710"},
          "3",
          "",
          false,

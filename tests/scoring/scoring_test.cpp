@@ -325,7 +325,7 @@ TEST_F(Scoring, EmptyLocatorMarkGetsNoDistanceNoPointsAndNoBonus) {
     EXPECT_EQ(h.Ctx.Score.ModeTotals[1].Count, 1);
 }
 
-TEST_F(Scoring, BonusOncePerSquareAndDupesStillCount) {
+TEST_F(Scoring, BonusOncePerSquareAndNeverForADupe) {
     struct Step {
         const char* loc;
         int mode;
@@ -335,9 +335,9 @@ TEST_F(Scoring, BonusOncePerSquareAndDupesStillCount) {
     } steps[] = {
         {"JO59JW", 1, false, 2, 500},  // first in JO59
         {"JO59AA", 1, false, 2, 0},    // same square, other sub-square
-        {"KP20LE", 2, true, 2, 500},   // a dupe in a new square keeps the bonus
+        {"KP20LE", 2, true, 2, 0},     // a dupe holds no square
         {"IO91WM", 2, false, 3, 300},  // the band's own bonus
-        {"KP20AA", 4, false, 2, 0},
+        {"KP20AA", 4, false, 2, 500},  // the first that counts in KP20
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.loc);
@@ -354,8 +354,8 @@ TEST_F(Scoring, BonusOncePerSquareAndDupesStillCount) {
     const ScoreState& sc = h.Ctx.Score;
     EXPECT_EQ(sc.SquaresWorked, 3);
     EXPECT_EQ(sc.WorkedSquares[0], "JO59");
-    EXPECT_EQ(sc.WorkedSquares[1], "KP20");
-    EXPECT_EQ(sc.WorkedSquares[2], "IO91");
+    EXPECT_EQ(sc.WorkedSquares[1], "IO91");
+    EXPECT_EQ(sc.WorkedSquares[2], "KP20");
     EXPECT_EQ(sc.WorkedSquares[3], "");
     EXPECT_EQ(sc.ModeTotals[1].Count, 2);
     EXPECT_EQ(sc.ModeTotals[1].Points, 0 + 110);  // JO59JW to itself, then to JO59AA
@@ -412,13 +412,14 @@ TEST_F(Scoring, RecountMovesTheBonusWithTheSquare) {
     EXPECT_EQ(RecountTotals(h.Ctx, 3), (std::vector<int>{3, 4}));
     EXPECT_EQ(bonuses(), (std::vector<int16_t>{500, 500, 0, 500}));
     EXPECT_EQ(sc.SquaresWorked, 3);
+    EXPECT_EQ(h.Ctx.Log.Slot(3).Points, 106);  // rescored for its new locator
 
     // An edit that made it a dupe takes its points away.
     h.Ctx.Log.CurrentQso = 2;
     h.Ctx.Entry.DupeFlag = true;
     RecountTotals(h.Ctx, 2);
     EXPECT_EQ(h.Ctx.Log.Slot(2).Points, 0);
-    EXPECT_EQ(sc.ModeTotals[2].Points, 785);
+    EXPECT_EQ(sc.ModeTotals[2].Points, 106);
 }
 
 // A square such as "AB30" from a running number below 180.
@@ -458,7 +459,8 @@ TEST_F(Scoring, The151stSquareIsLoggedWithoutBonusAndReportedOnce) {
 }
 
 TEST_F(Scoring, RecountOfALogWithMoreThan150SquaresKeepsTheList) {
-    for (int i = 0; i < 160; ++i) Append(h, Contact("Q1XYZ", NthSquare(i) + "MM"));
+    for (int i = 0; i < 160; ++i)
+        Append(h, Contact("Q" + std::to_string(i) + "XYZ", NthSquare(i) + "MM"));
     RecountTotals(h.Ctx, 1);
     EXPECT_EQ(h.Ctx.Score.SquaresWorked, 150);
     EXPECT_EQ(h.Ctx.Score.WorkedSquares[149], NthSquare(149));
