@@ -26,6 +26,10 @@ wait_keying() {
 # call, or the rest of the message, would show by then).
 expect_stopped() {
     local deadline=$((SECONDS + E2E_TIMEOUT)) before
+    # The key is typed into tmux just before: on a loaded machine the program
+    # may take it a moment later, and a gap between two elements (key up)
+    # must not pass for the stop.
+    sleep 0.3
     while [ "$(key_state)" != 0 ]; do
         [ $SECONDS -lt $deadline ] || e2e_fail "$1: key line left down"
         sleep 0.02
