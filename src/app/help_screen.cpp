@@ -75,7 +75,7 @@ const std::array<std::string_view, kHelpLines> HelpText = {
     "Ctr-F1..Ctr-F4     -  set CW dot/dash/space ratio",
     "Tab                -  back to the previous field",
     "Alt-S              -  search CALL and LOC field in the log",
-    "Alt-N              -  notebook, (Ctr-Ent = copy record to log)",
+    "Alt-N              -  notebook, (Ctrl-J = copy record to log)",
     "Alt-M              -  scren save",
     "+ (at line end)    -  write QSO + send F3",
     "Alt-R              -  turn the antenna to the locator (Esc stops)",

@@ -6,6 +6,7 @@
 #include "platform/term/pc_colour.h"
 #include "screen/bottom_line.h"
 #include "screen/form_field_editor.h"
+#include "screen/log_window.h"
 #include "screen/popup.h"
 
 namespace teskalo {
@@ -64,7 +65,7 @@ void OpenHelp(Context& ctx) {
     ctx.Popups.OpenPopup(ctx.Con, 45, 18, 78, 24, " NOTEBOOK HELP ", 11, 11);
     ctx.Con.ClrScr();
     const char* lines[] = {" \x18       -  ONE UP", " \x19       -  ONE DOWN",
-                           " TAB     -  JUMP TO NEXT FIELD", " CTR-ENT -  COPY RECORD TO LOG",
+                           " TAB     -  JUMP TO NEXT FIELD", " CTRL-J  -  COPY RECORD TO LOG",
                            " ESC     -  EXIT"};
     // Line by line, so the last one does not scroll the window.
     for (int i = 0; i < 5; ++i) ctx.Con.WriteAt(1, i + 1, lines[i]);
@@ -101,6 +102,18 @@ void FinishLine(Context& ctx) {
     n.NoteRow = std::min(n.NoteRow + 1, kNoteLines);
     // A line scrolled in is blank; an entry met again after moving up shows its text.
     if (!IsEmpty(CurrentNoteEntry(ctx))) DrawEntry(ctx, n.CurrentNote, n.NoteRow);
+}
+
+// The copied call and locator show in the entry row at once, where the window
+// shows it: a locator left unseen until CALL is left gets typed again.
+void ShowCopiedNote(Context& ctx) {
+    const Logbook& log = ctx.Log;
+    const int line = log.CurrentRow + log.NextQso - log.CurrentQso;
+    if (line < 1 || line > kLogWindowLines) return;
+    const QsoRecord& r = log.Slot(log.NextQso);
+    const LogColumns& col = ContactLineColumns(ctx);
+    PutLogText(ctx, col.Call, line, (r.Call.Str() + Spaces(10)).substr(0, 10));
+    PutLogText(ctx, col.Loc, line, (r.Loc.Str() + Spaces(6)).substr(0, 6));
 }
 
 void CloseNotebook(Context& ctx) {
@@ -192,15 +205,17 @@ void OpenNotebook(Context& ctx) {
     OpenNotebookWindow(ctx);
     DrawNotebook(ctx);
     NoteField field = kCallField;
+    uint8_t code = exitcode::kNone;
     for (;;) {
         const NoteFieldSpec& layout = kNoteFields[field];
-        const uint8_t code = NoteFieldEditor(ctx, layout.Column, ctx.Notes.NoteRow, layout.Width,
-                                             layout.Capacity, CurrentNoteEntry(ctx).*layout.Text);
+        code = NoteFieldEditor(ctx, layout.Column, ctx.Notes.NoteRow, layout.Width, layout.Capacity,
+                               CurrentNoteEntry(ctx).*layout.Text);
         if (code == 2) CopyNoteToLog(ctx);
         if (code == 2 || code == 5) break;
         if (code == 0 || code == 1) field = NextField(ctx, field, code);
     }
     CloseNotebook(ctx);
+    if (code == 2) ShowCopiedNote(ctx);
 }
 
 }  // namespace teskalo

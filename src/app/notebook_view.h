@@ -7,8 +7,9 @@
 
 namespace teskalo {
 // The Alt-N notebook of stations to work: 300 lines of call, locator, QRB and
-// remarks in a window of five lines, with its help popup. Ctrl-Enter copies
-// call and locator into the entry row; Esc closes. Finishing line 300 stays
+// remarks in a window of five lines, with its help popup. Ctrl-J (what a
+// terminal sends for Ctrl-Enter) copies call and locator into the entry row,
+// where they show at once; Esc closes. Finishing line 300 stays
 // on line 300. The entry loop then enters the CALL field again.
 void OpenNotebook(Context& ctx);
 

@@ -50,13 +50,13 @@ void DrawDialog(Context& ctx, const ContestDetails& values) {
     con.TextColor(colour::kYellow);
 }
 
-// The field to edit after the editor's exit code; kFieldCount accepts, -1 leaves.
-int NextField(int field, uint8_t code) {
+// The field to edit after the editor's exit code; count accepts, -1 leaves.
+int NextField(int field, int count, uint8_t code) {
     switch (code) {
         case exitcode::kEnter:
             return field + 1;
         case exitcode::kMessage:  // Down
-            return std::min(field + 1, kFieldCount - 1);
+            return std::min(field + 1, count - 1);
         case exitcode::kTab:
         case exitcode::kNavigate:  // Up
             return std::max(field - 1, 0);
@@ -69,22 +69,40 @@ int NextField(int field, uint8_t code) {
 
 }  // namespace
 
+bool EditFieldsInTurn(int count, const std::function<uint8_t(int field)>& edit) {
+    int field = 0;
+    while (field >= 0 && field < count) field = NextField(field, count, edit(field));
+    return field >= 0;
+}
+
+void ShowDetailFields(Context& ctx, std::span<const DetailField> fields,
+                      const ContestDetails& values) {
+    for (const DetailField& f : fields) ctx.Con.WriteAt(f.Column, f.Line, values.*(f.Text));
+}
+
+uint8_t EditDetailField(Context& ctx, const DetailField& field, ContestDetails& values) {
+    FormFieldKeys keys;
+    keys.Capacity = field.Width;
+    keys.Letters = true;
+    keys.KeepCase = true;
+    return FormFieldEditor(ctx, field.Column, field.Line, static_cast<int>(field.Width),
+                           values.*(field.Text), keys);
+}
+
 bool ContestEntryDialog(Context& ctx, const std::string& title) {
     ContestDetails values = ctx.Settings.Details;
     ctx.Popups.OpenPopup(ctx.Con, kLeft, kTop, kRight, kBottom, title, kTitleAttr, kFrameAttr);
     DrawDialog(ctx, values);
-    int field = 0;
-    while (field >= 0 && field < kFieldCount) {
+    const bool accepted = EditFieldsInTurn(kFieldCount, [&ctx, &values](int field) {
         const DialogField& f = kFields[static_cast<size_t>(field)];
         FormFieldKeys keys;
         keys.Capacity = f.Width;
         keys.Letters = true;  // names and places as the operator spells them
-        const uint8_t code = FormFieldEditor(ctx, kFieldColumn, LineOf(field),
-                                             static_cast<int>(f.Width), values.*(f.Text), keys);
-        field = NextField(field, code);
-    }
+        return FormFieldEditor(ctx, kFieldColumn, LineOf(field), static_cast<int>(f.Width),
+                               values.*(f.Text), keys);
+    });
     ctx.Popups.ClosePopup(ctx.Con);
-    if (field < 0) return false;
+    if (!accepted) return false;
     ctx.Settings.Details = values;
     return true;
 }

@@ -1,10 +1,12 @@
 #include "reports/contest_report.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "model/band_table.h"
 #include "platform/term/pc_colour.h"
+#include "reports/contest_entry_dialog.h"
 #include "reports/report_format.h"
 #include "scoring/contest_rules.h"
 #include "scoring/statistics.h"
@@ -14,7 +16,13 @@ namespace teskalo {
 
 namespace {
 
-constexpr size_t kDialogTextLength = 35;
+// The popup reaches column 72 so that a text of 35 characters fits after its label.
+constexpr int kDialogRight = 72;
+constexpr std::array<DetailField, 3> kReportFields{{
+    {21, 2, &ContestDetails::ContestName, kDetailTextLength},
+    {15, 5, &ContestDetails::TxRx, kDetailTextLength},
+    {15, 6, &ContestDetails::Antenna, kDetailTextLength},
+}};
 constexpr int kSquaresPerLine = 6;
 constexpr int kDirectionsPerLine = 3;
 constexpr int kTopDistances = 10;
@@ -163,30 +171,26 @@ void AddDistanceLines(const Context& ctx, std::vector<std::string>& out) {
 
 }  // namespace
 
-void ReportDialog(Context& ctx) {
+bool ReportDialog(Context& ctx) {
     Console& con = ctx.Con;
-    ctx.Popups.OpenPopup(con, 15, 7, 65, 15,
+    ctx.Popups.OpenPopup(con, 15, 7, kDialogRight, 15,
                          std::string(" REPORT LOG ") + BandTable(ctx.Log.CurrentBand).BandName, 10,
                          11);
     con.ClrScr();
     con.TextColor(colour::kWhite);
-    const auto label = [&con](int x, int y, const char* text) {
-        con.GotoXY(x, y);
-        con.Write(text);
-    };
-    label(5, 2, "CONTEST NAME :");
-    label(5, 4, "RIG DESCRIPTION");
-    label(5, 5, "TX/RX :");
-    label(5, 6, "A N T :");
-    const auto read = [&ctx](int x, int y, std::string& into) {
-        ctx.Con.GotoXY(x, y);
-        into = ctx.Con.ReadLine(ctx.Keys, static_cast<int>(kDialogTextLength));
-    };
-    ContestDetails& rep = ctx.Settings.Details;
-    read(21, 2, rep.ContestName);
-    read(15, 5, rep.TxRx);
-    read(15, 6, rep.Antenna);
+    con.WriteAt(5, 2, "CONTEST NAME :");
+    con.WriteAt(5, 4, "RIG DESCRIPTION");
+    con.WriteAt(5, 5, "TX/RX :");
+    con.WriteAt(5, 6, "A N T :");
+    ContestDetails values = ctx.Settings.Details;
+    ShowDetailFields(ctx, kReportFields, values);
+    const bool accepted =
+        EditFieldsInTurn(static_cast<int>(kReportFields.size()), [&ctx, &values](int field) {
+            return EditDetailField(ctx, kReportFields[static_cast<size_t>(field)], values);
+        });
     ctx.Popups.ClosePopup(con);
+    if (accepted) ctx.Settings.Details = values;
+    return accepted;
 }
 
 char ReportDigit(int band) {

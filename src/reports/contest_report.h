@@ -11,9 +11,11 @@
 
 namespace teskalo {
 
-// Asks the contest name, TX/RX and antenna (each at most 35 characters, the
-// old value not offered) in a popup titled with the band.
-void ReportDialog(Context& ctx);
+// Asks the contest name, TX/RX and antenna (each at most 35 characters, offered
+// as last given) in a popup titled with the band. Enter on the antenna keeps
+// them in ctx.Settings.Details and returns true; Esc returns false and keeps
+// nothing.
+bool ReportDialog(Context& ctx);
 // "1", "2", "3" for 50, 144 and 432 MHz, "4" for every microwave band.
 char ReportDigit(int band);
 std::string ReportFileName(const Context& ctx);
@@ -24,7 +26,7 @@ std::string ReportFileName(const std::string& logName, int band);
 uint16_t OdxKm(const Context& ctx);
 // The report's bytes, CP437 lines ended by CR LF. Recounts SquareQsoCount.
 std::string ContestReportText(Context& ctx, const DirectionCounts& directions);
-// Writes the report file (overwriting it); the log must hold a contact.
+// Writes the report file (replacing it); the log must hold a contact.
 void WriteContestReport(Context& ctx);
 
 }  // namespace teskalo

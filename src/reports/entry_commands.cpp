@@ -7,6 +7,7 @@
 #include "reports/contest_entry.h"
 #include "reports/contest_entry_dialog.h"
 #include "reports/edi_export.h"
+#include "reports/replace_question.h"
 #include "reports/screen_and_file.h"
 #include "screen/message_line.h"
 
@@ -60,16 +61,6 @@ std::string WrittenText(const Context& ctx, const EntryKind& kind,
     if (text.size() <= kMessageLength) return text;
     return std::string(kind.Name) + " OK -> " + std::to_string(files.size()) + " files " +
            ctx.Log.LogName + kind.Files;
-}
-
-// As the ASCII export asks: Y or y replaces, any other key keeps the files.
-bool MayReplace(Context& ctx, const std::vector<std::string>& existing) {
-    std::string names = existing.front();
-    if (existing.size() > 1) names += " +" + std::to_string(existing.size() - 1);
-    const int key = MessageBox(ctx, "  File " + names + " exist! Overwrite? Y/N", "WARNING");
-    if (key == 'Y' || key == 'y') return true;
-    ctx.Keys.FlushKeys();
-    return false;
 }
 
 void ShowOutcome(Context& ctx, const EntryKind& kind, const ExportOutcome& outcome) {

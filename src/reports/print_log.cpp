@@ -1,31 +1,47 @@
 #include "reports/print_log.h"
 
+#include <array>
 #include <cctype>
 #include <vector>
 
 #include "model/band_table.h"
 #include "platform/term/pc_colour.h"
+#include "reports/contest_entry_dialog.h"
 #include "reports/report_format.h"
 #include "scoring/statistics.h"
+#include "screen/form_field_editor.h"
 #include "screen/log_window.h"
 
 namespace teskalo {
 
 namespace {
 
-constexpr int kDialogTextLength = 35;
 constexpr int kPageLengthPlaces = 3;
 
-std::string ReadAt(Context& ctx, int x, int y, int maxLength) {
-    ctx.Con.GotoXY(x, y);
-    return ctx.Con.ReadLine(ctx.Keys, maxLength);
-}
+// The popup reaches column 72 so that a text of 35 characters fits after its label.
+constexpr int kDialogRight = 72;
+constexpr std::array<DetailField, 4> kPrintFields{{
+    {21, 2, &ContestDetails::ContestName, kDetailTextLength},
+    {21, 4, &ContestDetails::TxRx, kDetailTextLength},
+    {21, 5, &ContestDetails::Antenna, kDetailTextLength},
+    {21, 6, &ContestDetails::Power, kPowerTextLength},
+}};
+constexpr int kPageLengthField = static_cast<int>(kPrintFields.size());
 
-int AskLinesPerPage(Context& ctx) {
-    for (;;) {
-        ctx.Con.WriteAt(23, 13, std::string(kPageLengthPlaces, ' '));
-        if (auto n = ParseLinesPerPage(ReadAt(ctx, 23, 13, kPageLengthPlaces))) return *n;
+// The page length is typed anew each time; a text that is not a page length is
+// asked again (kNone keeps the dialog on this field).
+uint8_t EditPageLength(Context& ctx, std::string& text, int& linesPerPage) {
+    ctx.Con.WriteAt(23, 13, std::string(kPageLengthPlaces, ' '));
+    FormFieldKeys keys;
+    keys.Capacity = kPageLengthPlaces;
+    const uint8_t code = FormFieldEditor(ctx, 23, 13, kPageLengthPlaces, text, keys);
+    if (code != exitcode::kEnter) return code;
+    if (auto n = ParseLinesPerPage(text)) {
+        linesPerPage = *n;
+        return code;
     }
+    text.clear();
+    return exitcode::kNone;
 }
 
 void AddEmpty(std::vector<std::string>& out, int n) {
@@ -112,10 +128,10 @@ std::optional<int> ParseLinesPerPage(const std::string& text) {
     return n;
 }
 
-void PrintDialog(Context& ctx) {
+bool PrintDialog(Context& ctx) {
     Console& con = ctx.Con;
     ctx.Popups.OpenPopup(
-        con, 15, 7, 65, 23,
+        con, 15, 7, kDialogRight, 23,
         std::string(" CONTEST  LOG  PRINTING ") + BandTable(ctx.Log.CurrentBand).BandName + " ", 10,
         11);
     con.ClrScr();
@@ -125,6 +141,7 @@ void PrintDialog(Context& ctx) {
     con.WriteAt(5, 4, "TX/RX     :");
     con.WriteAt(5, 5, "A N T     :");
     con.WriteAt(5, 6, "POWER (W) :");
+    con.WriteAt(5, 13, "Lines  /  page     :       (range 30 - 70)");
     con.TextColor(colour::kBlue);
     con.GotoXY(1, 8);
     for (const char* line :
@@ -134,15 +151,23 @@ void PrintDialog(Context& ctx) {
         con.Write(line);
         con.NewLine();
     }
-    ContestDetails& rep = ctx.Settings.Details;
-    rep.ContestName = ReadAt(ctx, 21, 2, kDialogTextLength);
-    rep.TxRx = ReadAt(ctx, 21, 4, kDialogTextLength);
-    rep.Antenna = ReadAt(ctx, 21, 5, kDialogTextLength);
-    rep.Power = ReadAt(ctx, 21, 6, static_cast<int>(kPowerTextLength));
-    con.TextColor(colour::kWhite);
-    con.WriteAt(5, 13, "Lines  /  page     :       (range 30 - 70)");
-    ctx.Reports.LinesPerPage = AskLinesPerPage(ctx);
+    ContestDetails values = ctx.Settings.Details;
+    ShowDetailFields(ctx, kPrintFields, values);
+    std::string pageLength;
+    int linesPerPage = ctx.Reports.LinesPerPage;
+    const bool accepted = EditFieldsInTurn(kPageLengthField + 1, [&](int field) {
+        if (field == kPageLengthField) {
+            con.TextColor(colour::kWhite);
+            return EditPageLength(ctx, pageLength, linesPerPage);
+        }
+        con.TextColor(colour::kBlue);
+        return EditDetailField(ctx, kPrintFields[static_cast<size_t>(field)], values);
+    });
     ctx.Popups.ClosePopup(con);
+    if (!accepted) return false;
+    ctx.Settings.Details = values;
+    ctx.Reports.LinesPerPage = linesPerPage;
+    return true;
 }
 
 std::string PrintLogFileName(const std::string& logName, int band) {

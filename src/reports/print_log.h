@@ -13,9 +13,11 @@ namespace teskalo {
 inline constexpr int kMinLinesPerPage = 30;
 inline constexpr int kMaxLinesPerPage = 70;
 
-// Asks contest name, TX/RX, antenna, power and the page length; the page
-// length is asked again until it is a whole number from 30 to 70.
-void PrintDialog(Context& ctx);
+// Asks contest name, TX/RX, antenna and power (offered as last given) and the
+// page length, which is asked again until it is a whole number from 30 to 70.
+// Enter on an accepted page length keeps the values in ctx.Settings.Details
+// and returns true; Esc in any field returns false and keeps nothing.
+bool PrintDialog(Context& ctx);
 // The page length a typed text stands for, or none when it is not a whole
 // number from 30 to 70.
 std::optional<int> ParseLinesPerPage(const std::string& text);
@@ -24,7 +26,7 @@ std::string PrintLogFileName(const Context& ctx);
 std::string PrintLogFileName(const std::string& logName, int band);
 // The print file's bytes, dated with the program clock's date.
 std::string PrintLogText(Context& ctx);
-// Writes the print file (overwriting it), also for an empty log.
+// Writes the print file (replacing it), also for an empty log.
 void WritePrintLog(Context& ctx);
 
 }  // namespace teskalo

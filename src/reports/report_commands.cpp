@@ -5,6 +5,7 @@
 #include "reports/ascii_export.h"
 #include "reports/contest_report.h"
 #include "reports/print_log.h"
+#include "reports/replace_question.h"
 #include "reports/screen_and_file.h"
 #include "screen/message_line.h"
 
@@ -16,12 +17,14 @@ std::string PrintExt(const Context& ctx) {
 }
 }  // namespace
 
+// Esc in a dialog and N to the question write nothing.
 void ReportCommand(Context& ctx) {
-    ReportDialog(ctx);
+    if (!ReportDialog(ctx)) return;
     if (ctx.Log.NextQso <= 1) {
         MessageLine(ctx, std::string(" ").append(PrintExt(ctx)) + " log is empty - nothing to do!");
         return;
     }
+    if (!MayWriteOver(ctx, ReportFileName(ctx))) return;
     WriteContestReport(ctx);
     MessageLine(
         ctx, std::string(" ").append(PrintExt(ctx)) + " report created -> " + ReportFileName(ctx));
@@ -29,7 +32,7 @@ void ReportCommand(Context& ctx) {
 }
 
 void PrintLogCommand(Context& ctx) {
-    PrintDialog(ctx);
+    if (!PrintDialog(ctx) || !MayWriteOver(ctx, PrintLogFileName(ctx))) return;
     WritePrintLog(ctx);
     MessageLine(ctx, "Contest log OK -> " + PrintLogFileName(ctx));
     TellOnlyScreenReported(ctx);

@@ -118,7 +118,7 @@ uint8_t FormFieldEditor(Context& ctx, int column, int line, int width, std::stri
         if (k.Extended)
             OnExtended(f, k.Code);
         else
-            OnCharacter(f, Cp437Capital(k.Code));
+            OnCharacter(f, keys.KeepCase ? k.Code : Cp437Capital(k.Code));
     }
     return f.Code;
 }

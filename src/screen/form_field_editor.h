@@ -21,6 +21,8 @@ struct FormFieldKeys {
     // The CP437 letters (umlauts, accents, sharp s) are typed too: station and
     // contest texts, never calls, locators or numbers.
     bool Letters = false;
+    // Letters stay as typed instead of turning to capitals (the report texts).
+    bool KeepCase = false;
 };
 uint8_t FormFieldEditor(Context& ctx, int column, int line, int width, std::string& text,
                         const FormFieldKeys& keys = {});

@@ -77,6 +77,9 @@ TEST(HelpText, LinesAsListed) {
     EXPECT_EQ(HelpText[28].substr(0, 12), "SSB,CW,AM,FM");
     EXPECT_EQ(HelpText[36].back(), ' ');
     EXPECT_TRUE(HelpText[40].empty());
+    // Ctrl-Enter reaches the program as Ctrl-J: the help names the key that works.
+    EXPECT_EQ(HelpText[kHelpLines - 6],
+              "Alt-N              -  notebook, (Ctrl-J = copy record to log)");
     EXPECT_EQ(HelpText[kHelpLines - 4], "+ (at line end)    -  write QSO + send F3");
     EXPECT_EQ(HelpText[kHelpLines - 3],
               "Alt-R              -  turn the antenna to the locator (Esc stops)");

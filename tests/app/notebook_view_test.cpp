@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "database/band_log.h"
+#include "screen/log_window.h"
 #include "support/harness.h"
+#include "support/running_station.h"
 
 namespace teskalo {
 namespace {
@@ -50,6 +52,7 @@ TEST(Notebook, FirstUseEntersALineAndMovesToTheNext) {
     n.Keys.Type("q1xyz").Tab().Type("JO69AB").Enter().Type("sked 1200").Enter();
     EXPECT_FALSE(n.Open());
     EXPECT_EQ(n.Row(19, 46, 77).substr(0, 18), " \x18       -  ONE UP");
+    EXPECT_EQ(n.Row(22, 46, 77).substr(0, 30), " CTRL-J  -  COPY RECORD TO LOG");
     EXPECT_EQ(n.Row(23, 46, 77).substr(0, 16), " ESC     -  EXIT");
     EXPECT_NE(n.Row(2, 24, 78).find("CALL\xCD\xCD\xCD\xCD\xCD\xCD\xCDLOC"), std::string::npos);
     EXPECT_EQ(n.Line(1, kCallCol, 6), "Q1XYZ ");
@@ -173,6 +176,39 @@ TEST(Notebook, BandChangeEmptiesTheEntriesButKeepsThePlace) {
     AllocateLogbook(n.Ctx);
     EXPECT_EQ(n.Entry(1).Call, "");
     EXPECT_EQ(n.Ctx.Notes.NoteCount, 4);
+}
+
+// In the running program the copied call and locator stand in the entry row as
+// soon as the notebook closes, in either layout, over what the row showed before.
+TEST(Notebook, CtrlJShowsTheCopiedCallAndLocatorInTheEntryRowAtOnce) {
+    struct Case {
+        const char* Name;
+        bool Serial;
+        const char* TypedBefore;  // call and locator already in the row, or none
+        const char* NoteLoc;
+        const char* ShownLoc;
+    };
+    const Case cases[] = {
+        {"empty row", false, nullptr, "JO59JW", "JO59JW"},
+        {"empty row, SERIAL on", true, nullptr, "JO59JW", "JO59JW"},
+        {"row typed before", false, "QM5ABCDEF", "JO59JW", "JO59JW"},
+        {"note without locator", false, "QM5ABCDEF", "", "      "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        test::RunningStation s;
+        if (c.Serial) s.WriteFile("APRIL.SET", "SERIAL=ON\r\n");
+        if (c.TypedBefore) {
+            // Space to LOC, then Tab back through the reports to CALL.
+            s.Keys.Type(c.TypedBefore).Key(Char(' ')).Type("JO60AA").Tab().Tab().Tab();
+        }
+        s.Keys.Ext(key::kAltN).Type("Q1XYZ").Tab().Type(c.NoteLoc).Key(Char(key::kCtrlEnter));
+        EXPECT_EQ(s.Run(), -1);  // waiting in CALL
+        const LogColumns& col = ContactLineColumns(s.Ctx);
+        EXPECT_EQ(s.Row(10, col.Call + 1, col.Call + 10), "Q1XYZ     ");
+        EXPECT_EQ(s.Row(10, col.Loc + 1, col.Loc + 6), c.ShownLoc);
+        EXPECT_EQ(s.Ctx.Log.Current().Loc.Str(), c.NoteLoc);
+    }
 }
 
 }  // namespace

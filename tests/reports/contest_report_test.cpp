@@ -130,7 +130,7 @@ TEST(ContestReport, WritesTheWholeFileOfASmallLog) {
     EXPECT_EQ(s.ReadFile("APRIL.R2"), want);
     EXPECT_EQ(s.Row(19, 14, 45), "  2M REPORT CREATED -> APRIL.R2 ");
     // A second report of the unchanged log counts the squares the same.
-    s.Keys.Enter().Enter().Enter();
+    s.Keys.Enter().Enter().Enter().Type("y");
     ReportCommand(s.Ctx);
     EXPECT_NE(s.ReadFile("APRIL.R2").find("    KP20 =   2; IO91 =   1; JO59 =   1; \r\n"),
               std::string::npos);
@@ -280,10 +280,11 @@ TEST(ContestReport, MicrowaveReportCoversTheSharedLogInR4) {
     EXPECT_EQ(s.Row(19, 15, 46), " MIC REPORT CREATED -> APRIL.R4 ");
 }
 
-TEST(ContestReport, DialogTakesThreeTextsAndAnEmptyLogWritesNothing) {
+// The texts are offered as last given: edited, kept with Enter, typed over.
+TEST(ContestReport, DialogEditsTheOfferedTextsAndAnEmptyLogWritesNothing) {
     ReportStation s;
     s.Load(2, {});
-    s.Ctx.Settings.Details.TxRx = "old";
+    for (int i = 0; i < 13; ++i) s.Keys.Key(Char(key::kBackspace));  // "MARCH CONTEST"
     s.Keys.Type("ABCD")
         .Key(Char(key::kBackspace))
         .Type("E")
@@ -293,7 +294,7 @@ TEST(ContestReport, DialogTakesThreeTextsAndAnEmptyLogWritesNothing) {
         .Enter();
     ReportCommand(s.Ctx);
     EXPECT_EQ(s.Ctx.Settings.Details.ContestName, "ABCE");
-    EXPECT_EQ(s.Ctx.Settings.Details.TxRx, "");
+    EXPECT_EQ(s.Ctx.Settings.Details.TxRx, "TR 144");
     EXPECT_EQ(s.Ctx.Settings.Details.Antenna, std::string(35, 'x'));
     EXPECT_FALSE(s.FileExists("APRIL.R2"));
     EXPECT_EQ(s.Row(19, 14, 48), "  2M LOG IS EMPTY - NOTHING TO DO! ");
@@ -301,17 +302,17 @@ TEST(ContestReport, DialogTakesThreeTextsAndAnEmptyLogWritesNothing) {
     EXPECT_EQ(s.Ctx.Popups.Depth(), 0u);
 }
 
-TEST(ContestReport, DialogShowsItsTitleAndLabels) {
+TEST(ContestReport, DialogShowsItsTitleLabelsAndTheOfferedTexts) {
     ReportStation s;
     s.Load(3, {});
-    // The third read never ends: the dialog is looked at while it waits.
-    s.Keys.Type("CUP").Enter().Type("RIG").Enter();
+    // The third field never ends: the dialog is looked at while it waits.
+    s.Keys.Enter().Enter();
     EXPECT_THROW(ReportDialog(s.Ctx), test::ScriptExhausted);
-    EXPECT_NE(s.Row(7, 15, 65).find(" REPORT LOG 432MHz"), std::string::npos);
-    EXPECT_EQ(s.Row(9, 20, 40), "CONTEST NAME :  CUP  ");
+    EXPECT_NE(s.Row(7, 15, 72).find(" REPORT LOG 432MHz"), std::string::npos);
+    EXPECT_EQ(s.Row(9, 20, 50), "CONTEST NAME :  MARCH CONTEST  ");
     EXPECT_EQ(s.Row(11, 20, 34), "RIG DESCRIPTION");
-    EXPECT_EQ(s.Row(12, 20, 32), "TX/RX :   RIG");
-    EXPECT_EQ(s.Row(13, 20, 26), "A N T :");
+    EXPECT_EQ(s.Row(12, 20, 36), "TX/RX :   TR 144 ");
+    EXPECT_EQ(s.Row(13, 20, 38), "A N T :   4 x 17 el");
 }
 
 }  // namespace
