@@ -4,10 +4,12 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/statistics_panel.h"
 #include "app/unsaved_writes.h"
 #include "model/band_table.h"
 #include "model/rcvd_number.h"
 #include "platform/term/pc_colour.h"
+#include "scoring/scoring.h"
 #include "screen/bottom_line.h"
 #include "screen/header_status.h"
 #include "screen/popup.h"
@@ -77,6 +79,12 @@ void OpenNetLink(Context& ctx) {
                                   [&clock] { return clock.NowMicros() / 1000000; }});
     // What the cache held: the checks know it before the link is up.
     for (const auto& [key, c] : net.Link->OtherContacts()) net.Others[key] = ToOther(c);
+    // The band was counted before the others' contacts were known: the squares
+    // of contacts they make dupes leave the panel, as they will at any recount.
+    if (!net.Others.empty()) {
+        TakeRecountSquares(ctx, RecountLog(ctx));
+        DrawStatistics(ctx);
+    }
     net.HeaderDue = true;
     DrawWhatIsDue(ctx);
 }

@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "scoring/scoring.h"
 
@@ -35,6 +38,15 @@ std::string TimeKey(const QsoRecord& r) {
     return pair(4) + pair(2) + pair(0) + r.Time.Str();
 }
 
+}  // namespace
+
+bool CameFirstAtAnotherPosition(const QsoRecord& other, const QsoRecord& own) {
+    const std::string theirs = TimeKey(other), ours = TimeKey(own);
+    return theirs < ours || (theirs == ours && own.Points == 0);
+}
+
+namespace {
+
 struct Matcher {
     Matcher(const std::string& call, const std::string& bandLabel)
         : Call(call), BandLabel(bandLabel), Normalised(NormaliseCall(call)) {}
@@ -59,15 +71,19 @@ struct Matcher {
 std::function<bool(size_t)> DupesOfOtherPositions(const Context& ctx,
                                                   std::span<const QsoRecord> slots) {
     if (ctx.Net.Others.empty()) return {};
-    return [&ctx, slots](size_t i) {
+    // The earliest of the other positions' contacts with each station on each
+    // band, found once, so a recount is not the log times every other contact.
+    using Station = std::pair<std::string, std::string>;  // band label, normalised call
+    auto earliest = std::make_shared<std::map<Station, const QsoRecord*>>();
+    for (const auto& [key, other] : ctx.Net.Others) {
+        const QsoRecord*& first =
+            (*earliest)[{other.Record.Band.Str(), NormaliseCall(other.Record.Call.Str())}];
+        if (!first || TimeKey(other.Record) < TimeKey(*first)) first = &other.Record;
+    }
+    return [earliest, slots](size_t i) {
         const QsoRecord& r = slots[i];
-        const std::string call = NormaliseCall(r.Call.Str());
-        const std::string when = TimeKey(r);
-        for (const auto& [key, other] : ctx.Net.Others)
-            if (other.Record.Band == r.Band.View() && TimeKey(other.Record) <= when &&
-                NormaliseCall(other.Record.Call.Str()) == call)
-                return true;
-        return false;
+        const auto found = earliest->find({r.Band.Str(), NormaliseCall(r.Call.Str())});
+        return found != earliest->end() && CameFirstAtAnotherPosition(*found->second, r);
     };
 }
 

@@ -29,6 +29,12 @@ struct DupeCheck {
 DupeCheck FindDuplicates(const Context& ctx, const std::string& call, const std::string& bandLabel);
 // For a recount of the log's slots 1.. (`slots`): whether another position's
 // contact on the band, logged no later, makes slot i + 1 a dupe.
+// Whether another position's contact with the same station on the band came
+// before this one. The times hold minutes only: within one minute the contact
+// is taken as the dupe when it was logged as one (no points), so a recount
+// keeps what the dupe check found when it was typed and never takes the
+// points from the position that logged the station first.
+bool CameFirstAtAnotherPosition(const QsoRecord& other, const QsoRecord& own);
 std::function<bool(size_t)> DupesOfOtherPositions(const Context& ctx,
                                                   std::span<const QsoRecord> slots);
 // A contact as the check window lists it.

@@ -28,8 +28,8 @@ struct PositionTotals {
 };
 
 // Adds a contact under the band its label names, as the statistics panel
-// counts it; a record of no known band is left out.
-void CountContact(PositionTotals& totals, const QsoRecord& r);
+// counts it (a dupe's square left out); a record of no known band is left out.
+void CountContact(PositionTotals& totals, const QsoRecord& r, bool dupe);
 
 struct StationTotals {
     std::vector<PositionTotals> Positions;  // this position first, then the others by name
