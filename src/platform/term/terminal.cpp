@@ -955,6 +955,10 @@ std::chrono::milliseconds Terminal::OutputStalledFor() const {
     return impl_->output.StalledFor();
 }
 
+bool Terminal::TakeEightBitAltSeen() {
+    return impl_->reader.TakeEightBitAltSeen();
+}
+
 int Terminal::PendingSignal() {
     return gPendingSignal;
 }

@@ -66,6 +66,11 @@ class Terminal {
     // the wait hook looks. The signal handlers signal it too.
     WakeEvent& Wake();
 
+    // True once in a run, after the terminal sent an Alt key with the eighth
+    // bit set (xterm's default) without TESKALO_META8: the operator is to be
+    // told how to set the terminal.
+    bool TakeEightBitAltSeen();
+
     // The signal that arrived since Start (0: none).
     static int PendingSignal();
 
