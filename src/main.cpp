@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/confirm_quit.h"
+#include "app/eight_bit_alt.h"
 #include "app/entry_loop.h"
 #include "app/output_stall.h"
 #include "app/startup.h"
@@ -199,8 +200,13 @@ int Run(const std::optional<std::string>& logName) {
     // Esc while the terminal is too small to show the screen.
     keyboard.SetStopHook([&ctx] { teskalo::AbortSending(ctx); });
     // A terminal that takes no output must not leave the CQ loop keying unseen.
-    keyboard.SetWaitHook(
-        [&ctx](std::chrono::milliseconds stalled) { teskalo::WatchOutputStall(ctx, stalled); });
+    // An Alt key that came with the eighth bit set is told once, on the main
+    // screen (a popup would put its cells back over the message).
+    keyboard.SetWaitHook([&ctx, &terminal](std::chrono::milliseconds stalled) {
+        teskalo::WatchOutputStall(ctx, stalled);
+        if (ctx.Popups.Depth() == 0 && terminal.TakeEightBitAltSeen())
+            teskalo::TellEightBitAlt(ctx);
+    });
 
     // A stop from the shell must not leave the transmitter keyed while stopped.
     terminal.SetBeforeStop([&ctx] { teskalo::AbortSending(ctx); });

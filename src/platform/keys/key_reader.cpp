@@ -71,9 +71,13 @@ KeyEvent KeyReader::FromByte(uint8_t byte) {
     if (charset_.Utf8) {
         // A byte that starts no character: a raw C1 control from a terminal in
         // 8-bit mode, or what is left of a broken character.
-        if (byte < 0xC0) return IsC1(byte) ? ControlFunction(byte) : KeyEvent{};
-        std::optional<char32_t> ch = ReadUtf8(byte);
-        return ch ? FromChar(*ch, *ch) : KeyEvent{};
+        if (byte < 0xC0 && IsC1(byte)) return ControlFunction(byte);
+        std::optional<char32_t> ch = byte < 0xC0 ? std::nullopt : ReadUtf8(byte);
+        if (ch) return FromChar(*ch, *ch);
+        // Alt with an ASCII key and the eighth bit set: 0xA0 and above.
+        if (byte >= 0xA0 && !charset_.Meta8 && eightBitAlt_ == EightBitAlt::NotSeen)
+            eightBitAlt_ = EightBitAlt::Seen;
+        return {};
     }
     if (IsC1(byte)) return ControlFunction(byte);
     return FromChar(charset_.Bytes[byte], byte);
@@ -86,6 +90,12 @@ KeyEvent KeyReader::FromChar(char32_t ch, char32_t metaCode) {
     if (charset_.Meta8 && metaCode >= 0xA0 && metaCode <= 0xFF) return KeyOf(DecodeMeta(metaCode));
     if (ch == 0) return {};
     return KeyOf(DecodeChar(ch));
+}
+
+bool KeyReader::TakeEightBitAltSeen() {
+    if (eightBitAlt_ != EightBitAlt::Seen) return false;
+    eightBitAlt_ = EightBitAlt::Taken;
+    return true;
 }
 
 std::optional<char32_t> KeyReader::ReadUtf8(uint8_t lead) {

@@ -72,6 +72,10 @@ class KeyReader {
     // The next key, waiting at most timeoutMs for its first byte. None when
     // nothing arrived, or only input that is no PC key.
     KeyEvent Read(int timeoutMs);
+    // True once, after the first byte with bit 8 set that made no character in
+    // UTF-8 while Meta8 is off: most likely an Alt key of a terminal whose Alt
+    // sets the eighth bit (xterm's default), which the operator must be told.
+    bool TakeEightBitAltSeen();
 
   private:
     TermInput Next(int timeoutMs);
@@ -95,6 +99,7 @@ class KeyReader {
     std::deque<TermInput> unread_;
     std::optional<KeyEvent> nextEvent_;
     std::unordered_map<std::string, PcKey> described_;
+    enum class EightBitAlt { NotSeen, Seen, Taken } eightBitAlt_ = EightBitAlt::NotSeen;
 };
 
 }  // namespace teskalo

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/ioctl.h>
+#include <term.h>  // tputs; its capability macros are not used here
 #include <unistd.h>
 
 #include <algorithm>
@@ -112,6 +113,11 @@ constexpr int kUnwokenWaitMs = 100;
 constexpr int kIdleHookMs = 100;
 // The widest run of changed cells (the clock's eight and some) written in place.
 constexpr int kLongestRunInPlace = 16;
+// xterm's metaSendsEscape (DECSET 1036): Alt sends Esc before the key instead
+// of setting bit 8. The user's own setting is saved first (XTSAVE) and put
+// back at every way out (XTRESTORE); terminals that do not know them ignore them.
+constexpr std::string_view kMetaSendsEscapeOn = "\x1b[?1036s\x1b[?1036h";
+constexpr std::string_view kMetaSendsEscapeBack = "\x1b[?1036r";
 // The last output at the end of the run gets this long to reach the terminal.
 constexpr std::chrono::milliseconds kFinalDrain{500};
 // Key codes of the library are searched up to here (its extended keys are
@@ -136,11 +142,47 @@ struct CellLook {
 
 // The changed cells of a refresh when they are one short run of plain
 // characters in one colour on one row, as the clock's change is.
+using Cells = std::array<Cell, kScreenColumns * kScreenRows>;
+
 struct ChangedRun {
     bool Fits = false;
     int Row = 0, First = 0, Last = 0;
     uint8_t Attr = 0;
 };
+
+// What the terminal is in now, as our own output left it: the cursor and the
+// pen (attributes, colours, character set). Each is unknown once the library
+// has written, or where the terminal may have moved the cursor itself.
+struct TermPen {
+    enum class Charset { Unknown, Text, Lines };
+    attr_t Attrs = A_NORMAL;
+    short Fg = -1, Bg = -1;  // -1: the terminal's default, as after sgr0
+    Charset Set = Charset::Unknown;
+};
+struct TermState {
+    int Row = -1, Col = -1;  // -1: unknown
+    std::optional<TermPen> Pen;
+    bool CursorAt(int row, int col) const { return Row == row && Col == col; }
+};
+
+// tputs hands each byte to a function of one argument and nothing else; the
+// text it collects into is named here for the length of one call, on the
+// calling thread only.
+thread_local std::string* tCollecting = nullptr;
+
+int CollectByte(int ch) {
+    tCollecting->push_back(static_cast<char>(ch));
+    return ch;
+}
+
+// A terminfo string with its padding done as this terminal needs it ("$<2>"
+// is a delay, never text), appended to `out`.
+void AppendCap(std::string& out, const char* cap) {
+    if (cap == nullptr) return;
+    tCollecting = &out;
+    tputs(cap, 1, CollectByte);
+    tCollecting = nullptr;
+}
 
 const char* Capability(const char* name) {
     char* s = tigetstr(name);
@@ -202,10 +244,9 @@ struct Terminal::Impl : TermInputSource {
     GlyphTable glyphs = UnicodeGlyphs();
 
     // What the terminal shows now, to send only the changes.
-    std::array<Cell, kScreenColumns * kScreenRows> shown{};
+    Cells shown{};
     bool fullRedraw = true;
     uint64_t shownGeneration = 0;
-    int shownColumn = -1, shownRow = -1;
     CursorShape shownShape = CursorShape::Underline;
     bool shapeKnown = false;
 
@@ -217,16 +258,24 @@ struct Terminal::Impl : TermInputSource {
     const char* resetCursorStyle = nullptr;
     std::string cursorStyleToSend;  // after the update it belongs to
 
-    // Writing a run in place: save the cursor, move, the characters, restore.
-    const char* saveCursor = nullptr;
-    const char* restoreCursor = nullptr;
-    const char* cursorAddress = nullptr;
-    const char* normalColour = nullptr;  // sgr0
-    // The colour (PC attribute) the terminal is left in after each update, so
-    // that a run in it needs no colour of its own; `resting`: the terminal is
-    // in it now, while the library believes it in its normal colour.
-    std::optional<uint8_t> restAttr;
-    bool resting = false;
+    // The capabilities our own output uses, every one sent through tputs.
+    const char* cursorAddress = nullptr;  // cup
+    const char* columnAddress = nullptr;  // hpa
+    const char* cursorRight = nullptr;    // cuf
+    const char* cursorRight1 = nullptr;   // cuf1
+    const char* saveCursor = nullptr;     // sc: also the pen, on the terminals that have it
+    const char* restoreCursor = nullptr;  // rc
+    const char* normalColour = nullptr;   // sgr0
+    const char* boldOn = nullptr;
+    const char* blinkOn = nullptr;
+    const char* reverseOn = nullptr;
+    const char* setForeground = nullptr;
+    const char* setBackground = nullptr;
+    const char* linesOn = nullptr;   // smacs
+    const char* linesOff = nullptr;  // rmacs
+    bool normalEndsLines = false;    // sgr0 also leaves the line-drawing set
+    bool lastCellScrolls = false;    // auto margins without the newline glitch
+    TermState state;
 
     // Ends a WaitKey's wait: the clock tick, a link with news, a signal.
     WakeEvent wake;
@@ -259,15 +308,16 @@ struct Terminal::Impl : TermInputSource {
 
     CellLook LookOf(uint8_t attr) const;
     short PairOf(int fg, int bg) const;
-    cchar_t TextCharOf(Cell cell) const;
-    void DrawCell(int col, int row, Cell cell);
-    void DrawChanges();
+    void MoveTo(std::string& out, TermState& st, int row, int col) const;
+    void SetPen(std::string& out, TermState& st, uint8_t attr, bool lineDrawing) const;
+    void PutCell(std::string& out, TermState& st, int col, int row, Cell cell) const;
+    std::string DrawChanges(const Cells& now, TermState& st, int cursorCol, int cursorRow) const;
     bool Plain(Cell cell, uint8_t attr) const;
-    ChangedRun FindChangedRun() const;
-    bool WriteRunInPlace(const ChangedRun& run);
-    std::optional<std::string> ColourSequence(uint8_t attr) const;
-    void RestInColour();
-    void LeaveRestingColour();
+    ChangedRun FindChangedRun(const Cells& now) const;
+    std::optional<std::string> RunInPlace(const Cells& now, TermState& st,
+                                          const ChangedRun& run) const;
+    void HandBackPen();
+    void ClearThroughLibrary();
     void ShowCursor(int col, int row, CursorShape shape);
     void ApplyCursorShape(CursorShape shape);
     bool UpdateSize();
@@ -306,6 +356,7 @@ void Terminal::Impl::Open() {
     PrepareEmergencyReset();
     InstallSignals();
     InstallResizeSignal();
+    output.Queue(kMetaSendsEscapeOn);
     fullRedraw = true;
     shapeKnown = false;
     UpdateSize();
@@ -377,12 +428,23 @@ void Terminal::Impl::SetUpColours() {
 void Terminal::Impl::SetUpCursorStyle() {
     setCursorStyle = Capability("Ss");
     resetCursorStyle = Capability("Se");
+    cursorAddress = Capability("cup");
+    columnAddress = Capability("hpa");
+    cursorRight = Capability("cuf");
+    cursorRight1 = Capability("cuf1");
     saveCursor = Capability("sc");
     restoreCursor = Capability("rc");
-    cursorAddress = Capability("cup");
     normalColour = Capability("sgr0");
-    restAttr.reset();
-    resting = false;
+    boldOn = Capability("bold");
+    blinkOn = Capability("blink");
+    reverseOn = Capability("rev");
+    setForeground = Capability("setaf");
+    setBackground = Capability("setab");
+    linesOn = Capability("smacs");
+    linesOff = Capability("rmacs");
+    normalEndsLines = normalColour && linesOff && std::strstr(normalColour, linesOff);
+    lastCellScrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+    state = {};
 }
 
 // What the end of the run sends (normal colours, the cursor back, the keypad's
@@ -392,7 +454,8 @@ void Terminal::Impl::PrepareEmergencyReset() {
     std::string bytes = "\x18";
     for (const char* cap : {Capability("sgr0"), resetCursorStyle, Capability("cnorm"),
                             Capability("rmkx"), Capability("rmcup")})
-        if (cap) bytes += cap;
+        if (cap) AppendCap(bytes, cap);  // padding applied, never sent as text
+    bytes += kMetaSendsEscapeBack;       // the operator's own Alt setting back
     emergency.SetResetBytes(bytes);
 }
 
@@ -427,9 +490,18 @@ void Terminal::Impl::RestoreSignals() {
 // The terminal is given back as at the end of the run, the process stops, and
 // when it continues the next refresh takes the terminal over again.
 void Terminal::Impl::StopProcess() {
-    LeaveRestingColour();
-    if (resetCursorStyle) output.Queue(resetCursorStyle);
-    output.Capture([] { curs_set(1); });
+    HandBackPen();
+    if (resetCursorStyle) {
+        std::string reset;
+        AppendCap(reset, resetCursorStyle);
+        output.Queue(reset);
+    }
+    output.Queue(kMetaSendsEscapeBack);
+    output.Capture([] {
+        curs_set(1);
+        // The library's idea of the cursor is ours no more: from anywhere.
+        mvcur(-1, -1, LINES - 1, 0);
+    });
     output.Drain(kFinalDrain);
     endwin();
     std::fflush(stdout);
@@ -441,6 +513,7 @@ void Terminal::Impl::StopProcess() {
 // back and the whole screen is sent again.
 void Terminal::Impl::RedrawAfterContinue() {
     gContinued = 0;
+    output.Queue(kMetaSendsEscapeOn);
     UpdateSize();
     fullRedraw = true;
     shapeKnown = false;
@@ -461,9 +534,17 @@ void Terminal::Impl::Close() {
     if (!started) return;
     started = false;
     emergency.Disarm();  // given back here, in order
-    LeaveRestingColour();
-    if (resetCursorStyle) output.Queue(resetCursorStyle);
-    output.Capture([] { curs_set(1); });
+    HandBackPen();
+    if (resetCursorStyle) {
+        std::string reset;
+        AppendCap(reset, resetCursorStyle);
+        output.Queue(reset);
+    }
+    output.Queue(kMetaSendsEscapeBack);
+    output.Capture([] {
+        curs_set(1);
+        mvcur(-1, -1, LINES - 1, 0);
+    });
     // A held terminal must not keep the program from ending.
     output.Drain(kFinalDrain);
     endwin();
@@ -512,41 +593,95 @@ CellLook Terminal::Impl::LookOf(uint8_t attr) const {
     return look;
 }
 
-// A cell whose glyph is text (not the line-drawing set).
-cchar_t Terminal::Impl::TextCharOf(Cell cell) const {
+// The cheapest way from where the cursor is to (row, col).
+void Terminal::Impl::MoveTo(std::string& out, TermState& st, int row, int col) const {
+    if (st.CursorAt(row, col)) return;
+    std::string best;
+    AppendCap(best, tiparm(cursorAddress, row, col));
+    auto consider = [&best](const char* cap) {
+        std::string candidate;
+        AppendCap(candidate, cap);
+        if (cap && !candidate.empty() && candidate.size() < best.size()) best = candidate;
+    };
+    if (st.Row == row && st.Col >= 0) {
+        if (columnAddress) consider(tiparm(columnAddress, col));
+        if (col == st.Col + 1) consider(cursorRight1);
+        if (col > st.Col && cursorRight) consider(tiparm(cursorRight, col - st.Col));
+    }
+    out += best;
+    st.Row = row;
+    st.Col = col;
+}
+
+// Puts the terminal into the look of `attr`, sending only what differs: a
+// reset only where an attribute must go, a colour only where it changes.
+void Terminal::Impl::SetPen(std::string& out, TermState& st, uint8_t attr, bool lineDrawing) const {
+    const CellLook look = LookOf(attr);
+    short fg = -1, bg = -1;
+    if (look.Pair != 0) pair_content(look.Pair, &fg, &bg);
+    const bool mustReset = !st.Pen || (st.Pen->Attrs & ~look.Attrs) != 0 ||
+                           (look.Pair == 0 && (st.Pen->Fg != -1 || st.Pen->Bg != -1));
+    if (mustReset) {
+        AppendCap(out, normalColour);
+        const TermPen::Charset set = st.Pen && !normalEndsLines ? st.Pen->Set
+                                     : normalEndsLines          ? TermPen::Charset::Text
+                                                                : TermPen::Charset::Unknown;
+        st.Pen = TermPen{A_NORMAL, -1, -1, set};
+    }
+    TermPen& pen = *st.Pen;
+    const std::array<std::pair<attr_t, const char*>, 3> modes{
+        {{A_BOLD, boldOn}, {A_BLINK, blinkOn}, {A_REVERSE, reverseOn}}};
+    for (const auto& [mode, cap] : modes)
+        if ((look.Attrs & mode) && !(pen.Attrs & mode)) AppendCap(out, cap);
+    pen.Attrs = look.Attrs;
+    if (fg >= 0 && fg != pen.Fg && setForeground) AppendCap(out, tiparm(setForeground, fg));
+    if (bg >= 0 && bg != pen.Bg && setBackground) AppendCap(out, tiparm(setBackground, bg));
+    pen.Fg = fg;
+    pen.Bg = bg;
+    const TermPen::Charset want = lineDrawing ? TermPen::Charset::Lines : TermPen::Charset::Text;
+    if (pen.Set != want) AppendCap(out, lineDrawing ? linesOn : linesOff);
+    pen.Set = want;
+}
+
+void Terminal::Impl::PutCell(std::string& out, TermState& st, int col, int row, Cell cell) const {
+    // Writing the last cell would scroll the screen on such a terminal.
+    if (lastCellScrolls && row == kScreenRows - 1 && col == kScreenColumns - 1) return;
     const CellLook look = LookOf(cell.Attr);
-    wchar_t text[2] = {static_cast<wchar_t>(look.Blank ? U' ' : glyphs[cell.Char].Char), 0};
-    cchar_t cc;
-    setcchar(&cc, text, look.Attrs, look.Pair, nullptr);
-    return cc;
-}
-
-void Terminal::Impl::DrawCell(int col, int row, Cell cell) {
-    CellLook look = LookOf(cell.Attr);
     const Glyph& glyph = glyphs[cell.Char];
-    // The bottom-right cell reports an error (the cursor cannot advance) but is drawn.
+    std::string bytes;
+    bool lineDrawing = false;
     if (!look.Blank && glyph.Type == Glyph::Kind::LineDrawing) {
-        mvwaddch(stdscr, row, col, NCURSES_ACS(glyph.Acs) | look.Attrs | COLOR_PAIR(look.Pair));
-        return;
+        // The terminal's own line-drawing set, or the library's stand-in for it.
+        const chtype ch = NCURSES_ACS(glyph.Acs);
+        lineDrawing = (ch & A_ALTCHARSET) != 0 && linesOn != nullptr;
+        bytes.push_back(static_cast<char>(ch & A_CHARTEXT));
+    } else {
+        char mb[MB_LEN_MAX];
+        std::mbstate_t mbs{};
+        const wchar_t wc = look.Blank ? L' ' : static_cast<wchar_t>(glyph.Char);
+        const size_t n = std::wcrtomb(mb, wc, &mbs);
+        bytes = n == static_cast<size_t>(-1) ? std::string("?") : std::string(mb, n);
     }
-    cchar_t cc = TextCharOf(cell);
-    mvwadd_wch(stdscr, row, col, &cc);
+    MoveTo(out, st, row, col);
+    SetPen(out, st, cell.Attr, lineDrawing);
+    out += bytes;
+    // At the right edge the terminal may wait to wrap: where the cursor is then is its own.
+    if (++st.Col >= kScreenColumns) st = TermState{-1, -1, st.Pen};
 }
 
-void Terminal::Impl::DrawChanges() {
-    if (fullRedraw) {
-        werase(stdscr);
-        clearok(curscr, TRUE);
-    }
+// Every changed cell (every cell after a clear), then the cursor to where the
+// console has it. Updates `st`; `shown` is left to the caller.
+std::string Terminal::Impl::DrawChanges(const Cells& now, TermState& st, int cursorCol,
+                                        int cursorRow) const {
+    std::string out;
     for (int row = 0; row < kScreenRows; ++row)
         for (int col = 0; col < kScreenColumns; ++col) {
-            Cell cell = screen.Get(col, row);
-            Cell& old = shown[row * kScreenColumns + col];
-            if (!fullRedraw && cell == old) continue;
-            DrawCell(col, row, cell);
-            old = cell;
+            const Cell cell = now[row * kScreenColumns + col];
+            if (!fullRedraw && cell == shown[row * kScreenColumns + col]) continue;
+            PutCell(out, st, col, row, cell);
         }
-    fullRedraw = false;
+    MoveTo(out, st, cursorRow, cursorCol);
+    return out;
 }
 
 // A character the run writes as it is, in the run's colour.
@@ -554,12 +689,12 @@ bool Terminal::Impl::Plain(Cell cell, uint8_t attr) const {
     return cell.Attr == attr && cell.Char >= 0x20 && cell.Char < 0x7F && !LookOf(attr).Blank;
 }
 
-ChangedRun Terminal::Impl::FindChangedRun() const {
+ChangedRun Terminal::Impl::FindChangedRun(const Cells& now) const {
     ChangedRun run;
     bool any = false;
     for (int row = 0; row < kScreenRows; ++row)
         for (int col = 0; col < kScreenColumns; ++col) {
-            Cell cell = screen.Get(col, row);
+            const Cell cell = now[row * kScreenColumns + col];
             if (cell == shown[row * kScreenColumns + col]) continue;
             if (any && row != run.Row) return {};
             if (!any) run = ChangedRun{false, row, col, col, cell.Attr};
@@ -568,89 +703,53 @@ ChangedRun Terminal::Impl::FindChangedRun() const {
         }
     if (!any || run.Last - run.First >= kLongestRunInPlace) return {};
     for (int col = run.First; col <= run.Last; ++col)
-        if (!Plain(screen.Get(col, run.Row), run.Attr)) return {};
+        if (!Plain(now[run.Row * kScreenColumns + col], run.Attr)) return {};
     run.Fits = true;
     return run;
 }
 
-// Save the cursor, move, the characters, restore the cursor: a dozen bytes
-// for the clock's second, queued like every update. The library's picture of
-// the screen is kept in step by hand: stdscr as always, and curscr (what it
-// believes the terminal shows) without moving its cursor.
-bool Terminal::Impl::WriteRunInPlace(const ChangedRun& run) {
-    const int n = run.Last - run.First + 1;
-    std::array<Cell, kLongestRunInPlace> cells{};
-    std::string out = saveCursor;
-    out.append(tiparm(cursorAddress, run.Row, run.First));
-    for (int i = 0; i < n; ++i) {
-        cells[i] = screen.Get(run.First + i, run.Row);  // the clock tick may have moved on
-        if (!Plain(cells[i], run.Attr)) return false;
-        out.push_back(static_cast<char>(glyphs[cells[i].Char].Char));
+// The clock's second away from the cursor: the run's colour first, then save
+// the cursor, move, the characters, restore. The colour goes before the save,
+// so the terminal stays in it whether the restore brings back the pen or not:
+// the next second needs no colour, and the next typed character pays for its
+// own colour once.
+std::optional<std::string> Terminal::Impl::RunInPlace(const Cells& now, TermState& st,
+                                                      const ChangedRun& run) const {
+    if (!saveCursor || !restoreCursor || !cursorAddress) return std::nullopt;
+    std::string out;
+    SetPen(out, st, run.Attr, false);
+    AppendCap(out, saveCursor);
+    AppendCap(out, tiparm(cursorAddress, run.Row, run.First));
+    for (int col = run.First; col <= run.Last; ++col) {
+        const Cell cell = now[run.Row * kScreenColumns + col];
+        out.push_back(static_cast<char>(cell.Char));
     }
-    out.append(restoreCursor);
-    output.Queue(out);
-    output.Pump();
-    int y = 0, x = 0, curY = 0, curX = 0;
-    getyx(stdscr, y, x);
-    getyx(curscr, curY, curX);
-    for (int i = 0; i < n; ++i) {
-        const int col = run.First + i;
-        DrawCell(col, run.Row, cells[i]);
-        cchar_t cc = TextCharOf(cells[i]);
-        mvwadd_wchnstr(curscr, run.Row, col, &cc, 1);
-        shown[run.Row * kScreenColumns + col] = cells[i];
-    }
-    wmove(curscr, curY, curX);
-    // Handed on untouched, or the next key read would refresh (and so reset
-    // the colour and move the cursor) of its own accord.
-    wmove(stdscr, y, x);
-    wnoutrefresh(stdscr);
-    return true;
-}
-
-// The bytes that put the terminal from any colour into `attr`; none when the
-// terminal lacks a capability for it.
-std::optional<std::string> Terminal::Impl::ColourSequence(uint8_t attr) const {
-    if (!normalColour || !saveCursor || !restoreCursor || !cursorAddress) return std::nullopt;
-    const CellLook look = LookOf(attr);
-    std::string out = normalColour;
-    const std::array<std::pair<attr_t, const char*>, 3> modes{
-        {{A_BOLD, "bold"}, {A_BLINK, "blink"}, {A_REVERSE, "rev"}}};
-    for (const auto& [mode, name] : modes) {
-        if (!(look.Attrs & mode)) continue;
-        const char* cap = Capability(name);
-        if (!cap) return std::nullopt;
-        out.append(cap);
-    }
-    if (look.Pair == 0) return out;
-    short fg = 0, bg = 0;
-    const char* setForeground = Capability("setaf");
-    const char* setBackground = Capability("setab");
-    if (pair_content(look.Pair, &fg, &bg) == ERR || !setForeground || !setBackground)
-        return std::nullopt;
-    out.append(tiparm(setForeground, fg));
-    out.append(tiparm(setBackground, bg));
+    AppendCap(out, restoreCursor);
     return out;
 }
 
-// After an update (the library ends each in its normal colour) the terminal
-// goes into the resting colour; the library is not told, so every update and
-// every hand-back of the terminal is preceded by LeaveRestingColour.
-void Terminal::Impl::RestInColour() {
-    if (!restAttr) return;
-    std::optional<std::string> colour = ColourSequence(*restAttr);
-    if (!colour) {
-        restAttr.reset();
+// Before the library writes: it believes the terminal in its normal colour
+// and its own character set.
+void Terminal::Impl::HandBackPen() {
+    if (state.Pen && state.Pen->Attrs == A_NORMAL && state.Pen->Fg < 0 && state.Pen->Bg < 0 &&
+        state.Pen->Set == TermPen::Charset::Text) {
+        state = {};
         return;
     }
-    output.Queue(*colour);
-    resting = true;
+    std::string out;
+    AppendCap(out, normalColour);
+    if (!normalEndsLines) AppendCap(out, linesOff);
+    output.Queue(out);
+    state = {};
 }
 
-void Terminal::Impl::LeaveRestingColour() {
-    if (!resting) return;
-    output.Queue(normalColour);
-    resting = false;
+// A whole redraw starts from a screen the library has cleared (and, after a
+// stop, with the modes it sets again).
+void Terminal::Impl::ClearThroughLibrary() {
+    Update([] {
+        werase(stdscr);
+        clearok(curscr, TRUE);
+    });
 }
 
 void Terminal::Impl::ApplyCursorShape(CursorShape shape) {
@@ -665,17 +764,11 @@ void Terminal::Impl::ApplyCursorShape(CursorShape shape) {
         // DECSCUSR 3: blinking underline, 1: blinking block, as the PC cursor blinks.
         // Sent by us after the update: the library would keep it until it ends.
         curs_set(1);
-        cursorStyleToSend = tiparm(setCursorStyle, shape == CursorShape::Block ? 1 : 3);
+        cursorStyleToSend.clear();
+        AppendCap(cursorStyleToSend, tiparm(setCursorStyle, shape == CursorShape::Block ? 1 : 3));
     } else {
         curs_set(shape == CursorShape::Block ? 2 : 1);
     }
-}
-
-void Terminal::Impl::ShowCursor(int col, int row, CursorShape shape) {
-    ApplyCursorShape(shape);
-    wmove(stdscr, row, col);
-    shownColumn = col;
-    shownRow = row;
 }
 
 // Reads the terminal's size; true when it changed.
@@ -695,7 +788,7 @@ bool Terminal::Impl::UpdateSize() {
 void Terminal::Impl::ShowEnlargeMessage() {
     if (messageShown) return;
     messageShown = true;
-    const std::string lines[] = {
+    const std::string texts[] = {
         "Please enlarge the terminal to at least 80 x 25",
         "(now " + std::to_string(width) + " x " + std::to_string(height) + ")"};
     shapeKnown = false;
@@ -704,7 +797,7 @@ void Terminal::Impl::ShowEnlargeMessage() {
         clearok(curscr, TRUE);
         int row = 0;
         // Wrapped by hand so a very narrow terminal still shows all of it.
-        for (const std::string& text : lines)
+        for (const std::string& text : texts)
             for (size_t pos = 0; pos < text.size() && row < height && width > 0; pos += width)
                 mvwaddnstr(stdscr, row++, 0, text.c_str() + pos, width);
         curs_set(0);
@@ -717,17 +810,12 @@ void Terminal::Impl::Update(const std::function<void()>& draw) {
     // After a stop the first update restores the terminal's modes: that must
     // reach the terminal itself, not the capture file.
     if (isendwin()) reset_prog_mode();
-    LeaveRestingColour();
+    HandBackPen();
     output.Capture([&] {
         draw();
         wnoutrefresh(stdscr);
         doupdate();
     });
-    if (!cursorStyleToSend.empty()) {
-        output.Queue(cursorStyleToSend);
-        cursorStyleToSend.clear();
-    }
-    RestInColour();
     output.Pump();
 }
 
@@ -745,24 +833,39 @@ void Terminal::Impl::Refresh() {
         return;
     }
     // Read before drawing: a change made meanwhile leaves the next refresh work to do.
-    uint64_t generation = screen.Generation();
-    int col = std::clamp(console.CursorScreenColumn(), 0, kScreenColumns - 1);
-    int row = std::clamp(console.CursorScreenRow(), 0, kScreenRows - 1);
-    CursorShape shape = console.GetCursorShape();
-    const bool cursorStays =
-        !fullRedraw && col == shownColumn && row == shownRow && shapeKnown && shape == shownShape;
+    const uint64_t generation = screen.Generation();
+    const int col = std::clamp(console.CursorScreenColumn(), 0, kScreenColumns - 1);
+    const int row = std::clamp(console.CursorScreenRow(), 0, kScreenRows - 1);
+    const CursorShape shape = console.GetCursorShape();
+    const bool shapeStays = shapeKnown && shape == shownShape;
+    const bool cursorStays = !fullRedraw && state.CursorAt(row, col) && shapeStays;
     if (cursorStays && generation == shownGeneration) return;
-    const ChangedRun run = cursorStays ? FindChangedRun() : ChangedRun{};
-    if (run.Fits && resting && restAttr == run.Attr && WriteRunInPlace(run)) {
-        shownGeneration = generation;
-        return;
+    if (fullRedraw) ClearThroughLibrary();
+    // One picture of the screen for the whole refresh: the clock tick writes on.
+    Cells now;
+    for (int r = 0; r < kScreenRows; ++r)
+        for (int c = 0; c < kScreenColumns; ++c) now[r * kScreenColumns + c] = screen.Get(c, r);
+    TermState drawn = state;
+    std::string out = DrawChanges(now, drawn, col, row);
+    if (cursorStays) {
+        TermState inPlace = state;
+        const ChangedRun run = FindChangedRun(now);
+        std::optional<std::string> alone = run.Fits ? RunInPlace(now, inPlace, run) : std::nullopt;
+        if (alone && alone->size() < out.size()) {
+            out = std::move(*alone);
+            drawn = inPlace;
+        }
     }
-    // Left in the colour of a run like this, the next such run needs no colour.
-    if (run.Fits) restAttr = run.Attr;
-    Update([&] {
-        DrawChanges();
-        ShowCursor(col, row, shape);
-    });
+    shown = now;
+    fullRedraw = false;
+    state = drawn;
+    output.Queue(out);
+    if (!shapeStays) {
+        output.Capture([&] { ApplyCursorShape(shape); });
+        output.Queue(cursorStyleToSend);
+        cursorStyleToSend.clear();
+    }
+    output.Pump();
     shownGeneration = generation;
 }
 
@@ -882,6 +985,10 @@ bool Terminal::TooSmall() const {
 
 std::chrono::milliseconds Terminal::OutputStalledFor() const {
     return impl_->output.StalledFor();
+}
+
+bool Terminal::TakeEightBitAltSeen() {
+    return impl_->reader.TakeEightBitAltSeen();
 }
 
 int Terminal::PendingSignal() {

@@ -75,6 +75,11 @@ class Terminal {
     // (armed from Start to Stop).
     const EmergencyTerminal& Emergency() const;
 
+    // True once in a run, after the terminal sent an Alt key with the eighth
+    // bit set (xterm's default) without TESKALO_META8: the operator is to be
+    // told how to set the terminal.
+    bool TakeEightBitAltSeen();
+
     // The signal that arrived since Start (0: none).
     static int PendingSignal();
 

@@ -187,6 +187,32 @@ TEST(KeyReader, TerminalRepliesAreConsumedWhole) {
     }
 }
 
+// xterm's default Alt sets bit 8: in UTF-8, Alt-3 (0xB3) and Alt-X (0xF8)
+// are no characters and no keys; the first one is reported, once, so the
+// operator can be told. Characters, and 8-bit Meta asked for, are not.
+TEST(KeyReader, EightBitAltIsReportedOnce) {
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        bool Meta8;
+        bool Reported;
+    };
+    const Case cases[] = {
+        {"Alt-3", "\xb3", false, true},         {"Alt-X", "\xf8", false, true},
+        {"a letter", "\xc3\xbc", false, false}, {"asked for", "\xb3", true, false},
+        {"plain ASCII", "X", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TimedSource source;
+        source.Bytes(0, c.Bytes + "A" + c.Bytes);
+        KeyReader reader(source, Utf8(c.Meta8));
+        while (!source.Empty()) reader.Read(1000);
+        EXPECT_EQ(reader.TakeEightBitAltSeen(), c.Reported);
+        EXPECT_FALSE(reader.TakeEightBitAltSeen());
+    }
+}
+
 // Bytes that are no UTF-8 character: overlong forms (one of them would be Esc
 // and stop the sending), surrogates, values past Unicode, a character cut
 // short. None of them is a key, and the key typed after them still counts.
