@@ -76,7 +76,7 @@ bool StationLinksHaveNews(Context& ctx) {
            (l.Rotator && l.Rotator->Snapshot().Sequence != l.RotatorSeen);
 }
 
-RigFollow ServeStationLinks(Context& ctx, bool inCallField) {
+RigFollow ServeStationLinks(Context& ctx) {
     StationLinks& l = ctx.Links;
     TakeMessage(l.Rig, l.Messages);
     TakeMessage(l.Rotator, l.Messages);
@@ -84,8 +84,7 @@ RigFollow ServeStationLinks(Context& ctx, bool inCallField) {
     if (l.Rig) {
         const RigSnapshot reading = l.Rig->Snapshot();
         l.RigSeen = reading.Sequence;
-        NoteRigReading(ctx, reading);
-        follow = FollowRig(ctx, reading, inCallField);
+        follow = FollowRig(ctx, reading);
         DrawRigStatus(ctx, reading);
     }
     if (l.Rotator) {

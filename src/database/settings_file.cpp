@@ -1,13 +1,19 @@
 #include "database/settings_file.h"
 
 #include <array>
+#include <cstdlib>
+#include <optional>
 #include <unordered_map>
+
+#include "model/band_table.h"
 
 namespace teskalo {
 
 namespace {
 
 constexpr char kSerialKey[] = "SERIAL";
+constexpr char kTransverterKey[] = "XVTR";
+constexpr int64_t kHzPerMHz = 1000000;
 
 struct TextKey {
     const char* Key;
@@ -43,6 +49,20 @@ const TextKey* FindTextKey(const std::string& key) {
     return nullptr;
 }
 
+// The band whose nominal frequency in whole MHz is `mhz` ("10368"), or 0.
+int BandOfNominalMHz(const std::string& mhz) {
+    for (int band = 1; band <= kBandCount; ++band)
+        if (mhz == std::to_string(std::atoi(BandTable(band).FreqText))) return band;
+    return 0;
+}
+
+// XVTR10368 names band 10 GHz; 0 for a key of another form or band.
+int TransverterBand(const std::string& key) {
+    const std::string prefix = kTransverterKey;
+    if (key.compare(0, prefix.size(), prefix) != 0) return 0;
+    return BandOfNominalMHz(key.substr(prefix.size()));
+}
+
 // Where each kept unknown key stands in OtherLines: a long file is read in
 // one pass, not searched again for every line.
 using OtherKeyIndex = std::unordered_map<std::string, size_t>;
@@ -58,6 +78,12 @@ std::string ApplyLine(LogSettings& settings, OtherKeyIndex& index, const std::st
         const std::string word = UpperAsciiKey(Trimmed(value));
         if (word != "ON" && word != "OFF") return "SERIAL is neither ON nor OFF";
         settings.SerialOn = word == "ON";
+    } else if (const int band = TransverterBand(key)) {
+        const std::string mhz = Trimmed(value);
+        const std::optional<int64_t> hz = TransverterLoFromMHz(mhz);
+        if (!mhz.empty() && (!hz || *hz == 0))
+            return key + " is not a frequency in MHz (RF = rig + LO)";
+        settings.TransverterLoHz[static_cast<size_t>(band)] = hz.value_or(0);
     } else if (const TextKey* text = FindTextKey(key)) {
         settings.Details.*(text->Field) = value.substr(0, text->Length);
     } else {
@@ -73,6 +99,27 @@ std::string ApplyLine(LogSettings& settings, OtherKeyIndex& index, const std::st
 
 }  // namespace
 
+// MHz with up to six decimals ("10224", "1152.5") to Hz; none for anything else.
+std::optional<int64_t> TransverterLoFromMHz(const std::string& text) {
+    const size_t dot = text.find('.');
+    const std::string whole = text.substr(0, dot);
+    const std::string part = dot == std::string::npos ? "" : text.substr(dot + 1);
+    auto digits = [](const std::string& t) {
+        return t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (whole.empty() || whole.size() > 6 || part.size() > 6 || !digits(whole) || !digits(part))
+        return std::nullopt;
+    return std::atoll(whole.c_str()) * kHzPerMHz + std::atoll((part + "000000").substr(0, 6).c_str());
+}
+
+// LO in Hz to MHz without trailing zeros: 10224000000 gives "10224".
+std::string TransverterLoMHzText(int64_t hz) {
+    std::string text = std::to_string(hz / kHzPerMHz);
+    std::string part = std::to_string(kHzPerMHz + hz % kHzPerMHz).substr(1);
+    while (!part.empty() && part.back() == '0') part.pop_back();
+    return part.empty() ? text : text + "." + part;
+}
+
 std::string SettingsFileName(const std::string& logName) {
     return logName + ".SET";
 }
@@ -82,6 +129,10 @@ std::vector<std::string> SettingsFileLines(const LogSettings& settings) {
     lines.push_back(std::string(kSerialKey) + "=" + (settings.SerialOn ? "ON" : "OFF"));
     for (const TextKey& k : kTextKeys)
         lines.push_back(std::string(k.Key) + "=" + settings.Details.*(k.Field));
+    for (int band = 1; band <= kBandCount; ++band)
+        if (const int64_t lo = settings.TransverterLoHz[static_cast<size_t>(band)])
+            lines.push_back(kTransverterKey + std::to_string(std::atoi(BandTable(band).FreqText)) +
+                            "=" + TransverterLoMHzText(lo));
     for (const auto& [key, value] : settings.OtherLines) lines.push_back(key + "=" + value);
     return lines;
 }

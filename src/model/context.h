@@ -194,8 +194,6 @@ struct StationLinks {
     int64_t MessageShownNanos = 0;
     MonotonicClock* MessageClock = &SystemMonotonicClock::Instance();  // tests: their own
     int FollowedBand = 0, FollowedMode = 0;  // the rig's band and mode the log last followed
-    // [band]: the last frequency the rig was read at inside that band, 0 for none.
-    std::array<int64_t, kBandCount + 1> LastHzInBand{};
 };
 
 struct Context;

@@ -3,9 +3,13 @@
 // field and what the contest-entry dialogs ask (EDI, and where they ask the
 // same, REPORT and PRINTLOG).
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "model/band_table.h"
 
 namespace teskalo {
 
@@ -26,6 +30,9 @@ struct ContestDetails {
 struct LogSettings {
     bool SerialOn = false;
     ContestDetails Details;
+    // [band]: the local oscillator of the band's transverter in Hz (RF = rig +
+    // LO), 0 for none. NAME.SET holds it as XVTR<nominal MHz>=<LO MHz>.
+    std::array<int64_t, kBandCount + 1> TransverterLoHz{};
     // Lines of a later version, kept in the order read so that a rewrite keeps them.
     std::vector<std::pair<std::string, std::string>> OtherLines;
     bool operator==(const LogSettings&) const = default;

@@ -242,15 +242,15 @@ TEST(StationLinkMessages, EachStaysReadableBeforeTheNext) {
     h.Ctx.Links.Messages = {"RIG cannot be opened", "ROTATOR cannot be opened"};
     auto bottom = [&h] { return h.Row(25, 3, 60); };
 
-    ServeStationLinks(h.Ctx, true);
+    ServeStationLinks(h.Ctx);
     EXPECT_TRUE(Contains(bottom(), "RIG cannot be opened"));
     clock.Now += 2'900'000'000;
     EXPECT_FALSE(StationLinksHaveNews(h.Ctx));
-    ServeStationLinks(h.Ctx, true);  // a rig reading meanwhile: the message stays
+    ServeStationLinks(h.Ctx);  // a rig reading meanwhile: the message stays
     EXPECT_TRUE(Contains(bottom(), "RIG cannot be opened"));
     clock.Now += 100'000'000;
     EXPECT_TRUE(StationLinksHaveNews(h.Ctx));
-    ServeStationLinks(h.Ctx, true);
+    ServeStationLinks(h.Ctx);
     EXPECT_TRUE(Contains(bottom(), "ROTATOR cannot be opened"));
     EXPECT_TRUE(h.Ctx.Links.Messages.empty());
     EXPECT_FALSE(StationLinksHaveNews(h.Ctx));

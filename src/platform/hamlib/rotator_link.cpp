@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "platform/hamlib/hamlib_support.h"
@@ -28,6 +29,33 @@ double Gap(double a, double b) {
     return std::min(d, 360.0 - d);
 }
 
+// Codes of a rotator that answered "no": the link is fine.
+bool Refused(int code) {
+    switch (-std::abs(code)) {
+        case -RIG_EINVAL:
+        case -RIG_ENIMPL:
+        case -RIG_ERJCTED:
+        case -RIG_ENAVAIL:
+        case -RIG_ENTARGET:
+        case -RIG_EDOM:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The way to `bearing` (0..360) inside [min, max], nearest `from`; none when
+// the range has none.
+std::optional<double> WayInRange(double bearing, double min, double max, double from) {
+    constexpr double kSlack = 1e-6;
+    std::optional<double> best;
+    for (double way = bearing - 720; way <= bearing + 720; way += 360) {
+        if (way < min - kSlack || way > max + kSlack) continue;
+        if (!best || std::fabs(way - from) < std::fabs(*best - from)) best = way;
+    }
+    return best;
+}
+
 void SetConf(ROT* rot, const char* name, const std::string& value) {
     rot_set_conf(rot, rot_token_lookup(rot, name), value.c_str());
 }
@@ -45,16 +73,19 @@ void RotatorLink::Shutdown() {
     thread_.Stop();
 }
 
-bool RotatorLink::TurnTo(double azimuth, double elevation) {
+RotatorLink::Turn RotatorLink::TurnTo(double azimuth, double elevation) {
     {
         std::lock_guard lock(mutex_);
-        if (!snapshot_.Connected) return false;
+        if (!snapshot_.Connected) return Turn::NotConnected;
+        const std::optional<double> way = WayInRange(Normalised(azimuth), snapshot_.MinAzimuth,
+                                                     snapshot_.MaxAzimuth, rawAzimuth_);
+        if (!way) return Turn::OutOfRange;
         request_ = Request::Turn;
-        requestAzimuth_ = Normalised(azimuth);
+        requestAzimuth_ = *way;
         requestElevation_ = elevation;
     }
     thread_.Wake();
-    return true;
+    return Turn::Asked;
 }
 
 void RotatorLink::Stop() {
@@ -72,7 +103,8 @@ RotatorSnapshot RotatorLink::Snapshot() const {
 
 std::optional<std::string> RotatorLink::TakeMessage() {
     std::lock_guard lock(mutex_);
-    return health_.TakeMessage();
+    if (std::optional<std::string> m = health_.TakeMessage()) return m;
+    return std::exchange(refusal_, std::nullopt);
 }
 
 // Open, then carry out each request and read the heading, often while the
@@ -116,7 +148,11 @@ bool RotatorLink::Open() {
     }
     rot_ = rot;
     everOpened_ = true;
+    // A rotator reporting no range (both 0) is taken as 0..360.
+    const double min = rot->state.min_az, max = rot->state.max_az;
     std::lock_guard lock(mutex_);
+    snapshot_.MinAzimuth = max > min ? min : 0;
+    snapshot_.MaxAzimuth = max > min ? max : 360;
     health_.Opened("ROTATOR found again");
     snapshot_.Connected = true;
     snapshot_.Moving = false;
@@ -132,6 +168,14 @@ bool RotatorLink::Carry(const Order& order) {
     int code = turn ? rot_set_position(rot_, static_cast<azimuth_t>(order.Azimuth),
                                        static_cast<elevation_t>(order.Elevation))
                     : rot_stop(rot_);
+    if (code != RIG_OK && Refused(code)) {
+        std::lock_guard lock(mutex_);
+        refusal_ = std::string("ROTATOR refused the ") + (turn ? "turn" : "stop") + ": " +
+                   HamlibErrorText(code);
+        snapshot_.Moving = false;
+        ++snapshot_.Sequence;
+        return true;
+    }
     if (code != RIG_OK) {
         Fail("not answering", code);
         return false;
@@ -139,7 +183,7 @@ bool RotatorLink::Carry(const Order& order) {
     stillReadings_ = 0;
     std::lock_guard lock(mutex_);
     snapshot_.Moving = turn;
-    if (turn) snapshot_.TargetAzimuth = order.Azimuth;
+    if (turn) snapshot_.TargetAzimuth = Normalised(order.Azimuth);
     ++snapshot_.Sequence;
     return true;
 }
@@ -152,6 +196,7 @@ bool RotatorLink::Read() {
         return false;
     }
     std::lock_guard lock(mutex_);
+    rawAzimuth_ = az;
     double heading = Normalised(az);
     if (snapshot_.Moving) {
         stillReadings_ = Gap(heading, snapshot_.Azimuth) <= kStillDegrees ? stillReadings_ + 1 : 0;
