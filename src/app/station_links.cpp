@@ -48,10 +48,12 @@ void StartStationLinks(Context& ctx) {
     StationLinks& l = ctx.Links;
     if (l.RigSetting.Target && !l.Rig) {
         l.Rig.emplace(*l.RigSetting.Target, l.Hamlib, l.Timing);
+        l.Rig->SetNews(ctx.OutsideNews);
         l.Rig->Start();
     }
     if (l.RotatorSetting.Target && !l.Rotator) {
         l.Rotator.emplace(*l.RotatorSetting.Target, l.Hamlib, l.Timing);
+        l.Rotator->SetNews(ctx.OutsideNews);
         l.Rotator->Start();
     }
 }

@@ -112,8 +112,8 @@ std::optional<std::string> RotatorLink::TakeMessage() {
 // the retry interval before opening again.
 void RotatorLink::Run() {
     while (!thread_.Stopping()) {
-        bool ok;
-        {
+        bool ok = rot_ || DaemonMayOpen();
+        if (ok) {
             std::lock_guard hamlib(gate_.Mutex);
             ok = (rot_ || Open()) && Carry(TakeRequest()) && Read();
             if (!ok) Close();
@@ -130,6 +130,15 @@ void RotatorLink::Run() {
 RotatorLink::Order RotatorLink::TakeRequest() {
     std::lock_guard lock(mutex_);
     return {std::exchange(request_, Request::None), requestAzimuth_, requestElevation_};
+}
+
+// As the rig's (RigLink::DaemonMayOpen): a silent daemon is not opened through hamlib.
+bool RotatorLink::DaemonMayOpen() {
+    if (target_.Model != kNetworkModel) return true;
+    const std::string at = target_.Device.empty() ? kRotatorDaemonDefault : target_.Device;
+    if (ProbeDaemon(at, "p\n", timing_.AnswerTimeoutMs) != DaemonProbe::Silent) return true;
+    Fail(everOpened_ ? "not answering" : "cannot be opened", -RIG_ETIMEOUT);
+    return false;
 }
 
 bool RotatorLink::Open() {
@@ -150,14 +159,17 @@ bool RotatorLink::Open() {
     everOpened_ = true;
     // A rotator reporting no range (both 0) is taken as 0..360.
     const double min = rot->state.min_az, max = rot->state.max_az;
-    std::lock_guard lock(mutex_);
-    snapshot_.MinAzimuth = max > min ? min : 0;
-    snapshot_.MaxAzimuth = max > min ? max : 360;
-    health_.Opened("ROTATOR found again");
-    snapshot_.Connected = true;
-    snapshot_.Moving = false;
-    request_ = Request::None;  // asked of a rotator that was gone
-    ++snapshot_.Sequence;
+    {
+        std::lock_guard lock(mutex_);
+        snapshot_.MinAzimuth = max > min ? min : 0;
+        snapshot_.MaxAzimuth = max > min ? max : 360;
+        health_.Opened("ROTATOR found again");
+        snapshot_.Connected = true;
+        snapshot_.Moving = false;
+        request_ = Request::None;  // asked of a rotator that was gone
+        ++snapshot_.Sequence;
+    }
+    Tell();
     return true;
 }
 
@@ -169,11 +181,14 @@ bool RotatorLink::Carry(const Order& order) {
                                        static_cast<elevation_t>(order.Elevation))
                     : rot_stop(rot_);
     if (code != RIG_OK && Refused(code)) {
-        std::lock_guard lock(mutex_);
-        refusal_ = std::string("ROTATOR refused the ") + (turn ? "turn" : "stop") + ": " +
-                   HamlibErrorText(code);
-        snapshot_.Moving = false;
-        ++snapshot_.Sequence;
+        {
+            std::lock_guard lock(mutex_);
+            refusal_ = std::string("ROTATOR refused the ") + (turn ? "turn" : "stop") + ": " +
+                       HamlibErrorText(code);
+            snapshot_.Moving = false;
+            ++snapshot_.Sequence;
+        }
+        Tell();
         return true;
     }
     if (code != RIG_OK) {
@@ -181,10 +196,13 @@ bool RotatorLink::Carry(const Order& order) {
         return false;
     }
     stillReadings_ = 0;
-    std::lock_guard lock(mutex_);
-    snapshot_.Moving = turn;
-    if (turn) snapshot_.TargetAzimuth = Normalised(order.Azimuth);
-    ++snapshot_.Sequence;
+    {
+        std::lock_guard lock(mutex_);
+        snapshot_.Moving = turn;
+        if (turn) snapshot_.TargetAzimuth = Normalised(order.Azimuth);
+        ++snapshot_.Sequence;
+    }
+    Tell();
     return true;
 }
 
@@ -195,18 +213,26 @@ bool RotatorLink::Read() {
         Fail("not answering", code);
         return false;
     }
-    std::lock_guard lock(mutex_);
-    rawAzimuth_ = az;
-    double heading = Normalised(az);
-    if (snapshot_.Moving) {
-        stillReadings_ = Gap(heading, snapshot_.Azimuth) <= kStillDegrees ? stillReadings_ + 1 : 0;
-        bool still = stillReadings_ * timing_.Poll >= kStillSpan;
-        if (Gap(heading, snapshot_.TargetAzimuth) <= kArrivedDegrees || still)
-            snapshot_.Moving = false;
+    bool changed;
+    {
+        std::lock_guard lock(mutex_);
+        rawAzimuth_ = az;
+        double heading = Normalised(az);
+        const bool wasMoving = snapshot_.Moving;
+        if (snapshot_.Moving) {
+            stillReadings_ =
+                Gap(heading, snapshot_.Azimuth) <= kStillDegrees ? stillReadings_ + 1 : 0;
+            bool still = stillReadings_ * timing_.Poll >= kStillSpan;
+            if (Gap(heading, snapshot_.TargetAzimuth) <= kArrivedDegrees || still)
+                snapshot_.Moving = false;
+        }
+        changed = wasMoving != snapshot_.Moving || heading != snapshot_.Azimuth ||
+                  el != snapshot_.Elevation;
+        snapshot_.Azimuth = heading;
+        snapshot_.Elevation = el;
+        ++snapshot_.Sequence;
     }
-    snapshot_.Azimuth = heading;
-    snapshot_.Elevation = el;
-    ++snapshot_.Sequence;
+    if (changed) Tell();
     return true;
 }
 
@@ -220,14 +246,21 @@ void RotatorLink::Close() {
 void RotatorLink::Fail(const std::string& what, int code) {
     std::string text = "ROTATOR " + what;
     if (code != 0) text += ": " + HamlibErrorText(code);
-    std::lock_guard lock(mutex_);
-    health_.Failed(text);
-    if (!snapshot_.Connected && snapshot_.Failures == health_.Failures()) return;  // a retry
-    snapshot_.Connected = false;
-    snapshot_.Moving = false;
-    snapshot_.Failures = health_.Failures();
-    snapshot_.Error = health_.Error();
-    ++snapshot_.Sequence;
+    {
+        std::lock_guard lock(mutex_);
+        health_.Failed(text);
+        if (!snapshot_.Connected && snapshot_.Failures == health_.Failures()) return;  // a retry
+        snapshot_.Connected = false;
+        snapshot_.Moving = false;
+        snapshot_.Failures = health_.Failures();
+        snapshot_.Error = health_.Error();
+        ++snapshot_.Sequence;
+    }
+    Tell();
+}
+
+void RotatorLink::Tell() {
+    if (news_) news_->Signal();
 }
 
 }  // namespace teskalo

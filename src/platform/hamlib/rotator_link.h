@@ -14,6 +14,7 @@
 #include "platform/hamlib/hamlib_support.h"
 #include "platform/hamlib/link_health.h"
 #include "platform/hamlib/link_thread.h"
+#include "platform/ticks/wake_event.h"
 
 struct s_rot;
 
@@ -41,6 +42,9 @@ class RotatorLink {
     RotatorLink& operator=(const RotatorLink&) = delete;
 
     void Start();
+    // Signalled, before Start, whenever the snapshot changes or a message
+    // waits (not for a reading that found everything as it was).
+    void SetNews(WakeEvent* news) { news_ = news; }
     // Ends the thread and closes the rotator; safe to call twice. The antenna
     // is not stopped: it finishes a turn it was given.
     void Shutdown();
@@ -67,11 +71,13 @@ class RotatorLink {
 
     void Run();
     Order TakeRequest();
+    bool DaemonMayOpen();
     bool Open();
     bool Carry(const Order& order);
     bool Read();
     void Close();
     void Fail(const std::string& what, int code);
+    void Tell();  // after the mutex is let go, so the main loop finds the news
 
     const HamlibTarget target_;
     const LinkTiming timing_;
@@ -86,6 +92,7 @@ class RotatorLink {
     RotatorSnapshot snapshot_;
     LinkHealth health_;
     std::optional<std::string> refusal_;
+    WakeEvent* news_ = nullptr;
     LinkThread thread_;
 };
 
