@@ -72,10 +72,11 @@ TEST(HelpText, LinesAsListed) {
     EXPECT_EQ(HelpText[19], "SERIAL          -  received serial number field ON / OFF");
     EXPECT_EQ(HelpText[21], "CABRILLO        -  contest entry, Cabrillo file (NAME.CBR)");
     EXPECT_EQ(HelpText[23], "NET             -  station totals and the link (several positions)");
-    EXPECT_EQ(HelpText[26], "QUIT (Alt-X)    -  save log and quit");
-    EXPECT_EQ(HelpText[27].substr(0, 12), "SSB,CW,AM,FM");
-    EXPECT_EQ(HelpText[35].back(), ' ');
-    EXPECT_TRUE(HelpText[39].empty());
+    EXPECT_EQ(HelpText[25], "XVTR            -  transverter LO of the band (RF = rig + LO, MHz)");
+    EXPECT_EQ(HelpText[27], "QUIT (Alt-X)    -  save log and quit");
+    EXPECT_EQ(HelpText[28].substr(0, 12), "SSB,CW,AM,FM");
+    EXPECT_EQ(HelpText[36].back(), ' ');
+    EXPECT_TRUE(HelpText[40].empty());
     EXPECT_EQ(HelpText[kHelpLines - 4], "+ (at line end)    -  write QSO + send F3");
     EXPECT_EQ(HelpText[kHelpLines - 3],
               "Alt-R              -  turn the antenna to the locator (Esc stops)");
