@@ -51,11 +51,12 @@ RigFollow FollowRig(Context& ctx, const RigSnapshot& reading) {
             done = RigFollow::Band;
         }
     }
-    // The rig moved: on the log's band its mode is what is on the air,
-    // whichever band or mode key the operator pressed before.
+    // The rig moved: a new mode of the rig is taken, and on the log's band the
+    // rig's mode is what is on the air, whichever band or mode key the
+    // operator pressed before.
     if (mode != kRigModeNone) {
         links.FollowedMode = mode;
-        if (band == ctx.Log.CurrentBand && mode != ctx.Log.CurrentMode) {
+        if ((modeMoved || band == ctx.Log.CurrentBand) && mode != ctx.Log.CurrentMode) {
             ChooseMode(ctx, mode);
             if (done == RigFollow::None) done = RigFollow::Mode;
         }

@@ -29,7 +29,7 @@ enum class RigFollow {
 
 // A rig reading as the log sees it.
 struct RigOnAir {
-    int Band = 0;            // 0: outside the ten bands
+    int Band = 0;             // 0: outside the ten bands
     int64_t FrequencyHz = 0;  // RF: through the transverter when one is in use
     bool Transverter = false;
 };

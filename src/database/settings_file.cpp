@@ -109,7 +109,8 @@ std::optional<int64_t> TransverterLoFromMHz(const std::string& text) {
     };
     if (whole.empty() || whole.size() > 6 || part.size() > 6 || !digits(whole) || !digits(part))
         return std::nullopt;
-    return std::atoll(whole.c_str()) * kHzPerMHz + std::atoll((part + "000000").substr(0, 6).c_str());
+    return std::atoll(whole.c_str()) * kHzPerMHz +
+           std::atoll((part + "000000").substr(0, 6).c_str());
 }
 
 // LO in Hz to MHz without trailing zeros: 10224000000 gives "10224".

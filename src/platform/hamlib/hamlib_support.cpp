@@ -1,15 +1,14 @@
 #include "platform/hamlib/hamlib_support.h"
 
 #include <hamlib/rig.h>
-
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

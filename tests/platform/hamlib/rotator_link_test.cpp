@@ -4,8 +4,13 @@
 
 #include "platform/hamlib/rotator_link.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -110,6 +115,38 @@ TEST_F(RotatorLinkTest, TurnsWhileTheRigOnTheSameGateStopsAnswering) {
     rig.Shutdown();
     link.Shutdown();
     rigPeer.Resume();
+}
+
+// A rig behind a listener that takes the connection and never answers keeps
+// the rig link opening and timing out; the rotator's turn still starts within
+// 150 ms every time, as the rig never holds hamlib through a timeout.
+TEST_F(RotatorLinkTest, TurnsAtOnceWhileTheRigIsSilent) {
+    const int silent = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(listen(silent, 8), 0);
+    socklen_t len = sizeof at;
+    getsockname(silent, reinterpret_cast<sockaddr*>(&at), &len);
+    RigLink rig({2, "127.0.0.1:" + std::to_string(ntohs(at.sin_port))}, gate, FastRetry());
+    rig.Start();
+    std::chrono::milliseconds worst{0};
+    for (int i = 0; i < 10; ++i) {
+        const double target = i % 2 ? 2.0 : 4.0;
+        const auto asked = std::chrono::steady_clock::now();
+        ASSERT_EQ(link.TurnTo(target), RotatorLink::Turn::Asked);
+        ASSERT_TRUE(WaitFor(
+            [&](const RotatorSnapshot& s) { return s.Moving && s.TargetAzimuth == target; }, 2s));
+        worst = std::max(worst, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - asked));
+        std::this_thread::sleep_for(170ms);  // another moment of the rig's retries
+    }
+    EXPECT_LE(worst.count(), 150);
+    EXPECT_FALSE(rig.Snapshot().Connected);
+    rig.Shutdown();
+    close(silent);
 }
 
 // The range as the rotator reports it: a -180..180 rotator reaches a bearing
