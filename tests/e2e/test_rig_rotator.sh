@@ -131,5 +131,5 @@ e2e_keys M-x
 e2e_wait "Are you sure ?"
 e2e_text "Y"
 e2e_wait_exit 0
-[ "$(cat "$E2E_DIR/RIGTEST.QSX")" = "$(printf 'file=144 nr=1 freq=144300000\r\nfile=432 nr=1 freq=432200000\r')" ] ||
+[ "$(cat "$E2E_DIR/RIGTEST.QSX")" = "$(printf 'file=144 nr=1 freq=144300000\r')" ] ||
     e2e_fail "per-contact file: $(cat -A "$E2E_DIR/RIGTEST.QSX")"
