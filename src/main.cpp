@@ -193,6 +193,9 @@ int Run(const std::optional<std::string>& logName) {
         {teskalo::EmergencyTerminal::Run, &terminal.Emergency()},
     }});
     ctx.ScreenWritten = &terminal.Wake();
+    // The links wake the key wait when they have news instead of being polled.
+    ctx.OutsideNews = &terminal.Wake();
+    keyboard.SetIdleNewsSignalled(true);
     ctx.Ports.Slots = teskalo::DiscoverPorts(teskalo::SystemPortEnvironment());
     ctx.Links.RigSetting = teskalo::ParseHamlibSetting("TESKALO_RIG", std::getenv("TESKALO_RIG"));
     ctx.Links.RotatorSetting =

@@ -1,5 +1,8 @@
 #include "app/antenna_turn.h"
 
+#include <cmath>
+#include <string>
+
 #include "model/locator.h"
 #include "screen/bottom_line.h"
 
@@ -33,7 +36,17 @@ void TurnAntenna(Context& ctx) {
     }
     const double azimuth = QrbAndAzimuth(ctx.OwnPosition, LocatorToPosition(loc)).AzimuthDeg;
     // The header shows the turn as soon as the link reports it.
-    if (!rotator->TurnTo(azimuth)) Tell(ctx, "ROTATOR not connected");
+    switch (rotator->TurnTo(azimuth)) {
+        case RotatorLink::Turn::Asked:
+            break;
+        case RotatorLink::Turn::NotConnected:
+            Tell(ctx, "ROTATOR not connected");
+            break;
+        case RotatorLink::Turn::OutOfRange:
+            Tell(ctx, "ROTATOR: " + std::to_string(static_cast<int>(std::lround(azimuth)) % 360) +
+                          "\xF8 out of range");
+            break;
+    }
 }
 
 void StopAntenna(Context& ctx) {

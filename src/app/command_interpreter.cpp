@@ -16,6 +16,7 @@
 #include "app/rules_command.h"
 #include "app/serial_field.h"
 #include "app/talk_command.h"
+#include "app/transverter_command.h"
 #include "app/unsaved_writes.h"
 #include "database/band_log.h"
 #include "keyer/cq_loop.h"
@@ -231,6 +232,9 @@ void Net(Context& ctx, const std::string&, const std::string&) {
 void Talk(Context& ctx, const std::string&, const std::string&) {
     TalkCommand(ctx);
 }
+void Xvtr(Context& ctx, const std::string&, const std::string&) {
+    TransverterCommand(ctx);
+}
 
 // One command a line, so that a new command is one new line.
 // clang-format off
@@ -273,6 +277,7 @@ constexpr Command kCommands[] = {
     {"SAVE", Match::Whole, 4, Save},
     {"NET", Match::Whole, 3, Net},
     {"TALK", Match::Whole, 4, Talk},
+    {"XVTR", Match::Whole, 4, Xvtr},
 };
 // clang-format on
 

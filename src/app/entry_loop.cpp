@@ -133,6 +133,16 @@ Field CallState(Context& ctx) {
     }
 }
 
+// The log followed the rig while a report, number or LOC field of the empty
+// row was edited: the row takes the new band's and mode's reports and the
+// cursor stays in its field.
+bool RemadeAfterFollow(Context& ctx, uint8_t e) {
+    if (e != exitcode::kFollowed) return false;
+    PrepareEntryRow(ctx);
+    ShowFixedFields(ctx);
+    return true;
+}
+
 // The report and LOC fields may be reached from another contact by the
 // navigation keys, without passing the CALL checks: the dupe flag is found
 // for the contact they belong to.
@@ -146,6 +156,7 @@ Field RstSentState(Context& ctx) {
     uint8_t e =
         RstFieldEditor(ctx, Col(ctx).RstSent, ctx.Log.CurrentRow, 3, ctx.Log.Current().RstSent);
     ShowAt(ctx, Col(ctx).RstSent, ctx.Log.Current().RstSent.Str() + " ");
+    if (RemadeAfterFollow(ctx, e)) return Field::RstSent;
     switch (e) {
         case exitcode::kEnter:
         case exitcode::kSpace:
@@ -166,6 +177,7 @@ Field RstRcvdState(Context& ctx) {
     uint8_t e =
         RstFieldEditor(ctx, Col(ctx).RstRcvd, ctx.Log.CurrentRow, 3, ctx.Log.Current().RstRcvd);
     ShowAt(ctx, Col(ctx).RstRcvd, ctx.Log.Current().RstRcvd.Str() + " ");
+    if (RemadeAfterFollow(ctx, e)) return Field::RstRcvd;
     switch (e) {
         case exitcode::kEnter:
             return AfterRstRcvd(ctx);
@@ -192,6 +204,9 @@ Field RcvdNrState(Context& ctx) {
             return Field::RstRcvd;
         case NumberFieldExit::Call:
             return Field::Call;
+        case NumberFieldExit::Followed:
+            RemadeAfterFollow(ctx, exitcode::kFollowed);
+            break;
         case NumberFieldExit::Stay:
             break;
     }
@@ -202,6 +217,7 @@ Field LocState(Context& ctx) {
     EnterFieldOfContact(ctx);
     uint8_t e = LocFieldEditor(ctx, Col(ctx).Loc, ctx.Log.CurrentRow, 6, ctx.Log.Current().Loc);
     ShowAt(ctx, Col(ctx).Loc, ctx.Log.Current().Loc.Str());
+    if (RemadeAfterFollow(ctx, e)) return Field::Loc;
     // Alt-X asks from every field, also while the call is still empty.
     if (e == exitcode::kQuit) {
         ConfirmQuit(ctx);

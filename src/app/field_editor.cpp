@@ -450,23 +450,17 @@ void ShowCheckList(FieldEdit& e) {
 }
 
 // Not a key: the rig, the rotator or the other positions have news.
-// Following the rig ends the editor as the band and mode keys do; contacts of
-// the others redraw the CHK list of the text typed so far.
+// Following the rig ends the editor as the band and mode keys do in CALL;
+// in the other fields the row is made again with the cursor where it was.
+// Contacts of the others redraw the CHK list of the text typed so far.
 void OutsideNewsKey(FieldEdit& e, uint8_t) {
     if (ServeNetLink(e.Ctx) && !e.Text.Get().empty()) ShowCheckList(e);
-    switch (ServeStationLinks(e.Ctx, e.Is(kCall))) {
-        case RigFollow::Band:
-            e.Code = exitcode::kBandChange;
-            break;
-        case RigFollow::Mode:
-            e.Code = exitcode::kPageOrMode;
-            break;
-        case RigFollow::WantsCallField:
-            e.Code = exitcode::kWipe;  // back to CALL, as from a wiped row
-            break;
-        case RigFollow::None:
-            break;
-    }
+    const RigFollow follow = ServeStationLinks(e.Ctx);
+    if (follow == RigFollow::None) return;
+    if (!e.Is(kCall))
+        e.Code = exitcode::kFollowed;
+    else
+        e.Code = follow == RigFollow::Band ? exitcode::kBandChange : exitcode::kPageOrMode;
 }
 
 using KeyHandler = void (*)(FieldEdit&, uint8_t scan);

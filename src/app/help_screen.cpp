@@ -36,6 +36,7 @@ const std::array<std::string_view, kHelpLines> HelpText = {
     "SAVE            -  write again what a full disk left unsaved (*)",
     "NET             -  station totals and the link (several positions)",
     "TALK            -  send a line to the other positions",
+    "XVTR            -  transverter LO of the band (RF = rig + LO, MHz)",
     "HELP (Alt-H)    -  help",
     "QUIT (Alt-X)    -  save log and quit",
     "SSB,CW,AM,FM    -  change mode (as Alt-F1,Alt-F2)",

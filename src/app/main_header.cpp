@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/rules_command.h"
+#include "app/rig_follow.h"
 #include "app/serial_field.h"
 #include "app/station_setup.h"
 #include "model/band_table.h"
@@ -69,6 +70,7 @@ void DrawKeyerColumn(Context& ctx) {
 // (columns 13..33): 7 cells before it, 20 after it up to the box's edge.
 constexpr int kLinkRow = 2;
 constexpr int kRotatorColumn = 5;
+constexpr int kTransverterMarkColumn = 35;  // "X": the frequency is a transverter's RF
 constexpr int kRigColumn = 36;
 constexpr int kRigModeColumn = kRigColumn + 15;
 constexpr int kRigMarkColumn = kRigColumn + 19;
@@ -110,12 +112,14 @@ std::string HeadingText(const RotatorSnapshot& r) {
 
 void DrawRigStatus(Context& ctx, const RigSnapshot& rig) {
     if (!rig.Connected) {
-        WriteHeaderCells(ctx, kRigColumn, "  ----.---- MHz     ", kSameAttr);
+        WriteHeaderCells(ctx, kTransverterMarkColumn, "   ----.---- MHz     ", kSameAttr);
         return;
     }
-    const bool otherBand = BandOfFrequency(rig.FrequencyHz) != ctx.Log.CurrentBand;
+    const RigOnAir onAir = RigReadingOnAir(ctx, rig.FrequencyHz);
+    const bool otherBand = onAir.Band != ctx.Log.CurrentBand;
     const bool otherMode = rig.Mode != kRigModeNone && rig.Mode != ctx.Log.CurrentMode;
-    WriteHeaderCells(ctx, kRigColumn, FrequencyText(rig.FrequencyHz) + " ",
+    WriteHeaderCells(ctx, kTransverterMarkColumn, onAir.Transverter ? "X" : " ", kSameAttr);
+    WriteHeaderCells(ctx, kRigColumn, FrequencyText(onAir.FrequencyHz) + " ",
                      otherBand ? kDifferentAttr : kSameAttr);
     WriteHeaderCells(
         ctx, kRigModeColumn,

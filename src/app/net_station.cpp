@@ -75,8 +75,9 @@ void OpenNetLink(Context& ctx) {
     if (!net.Config.Enabled) return;
     ProgramClock& clock = ctx.Clock;
     net.Link = std::make_unique<NetLink>(
-        ctx.Disk, NetLinkSettings{net.Config, ctx.Log.LogName,
-                                  [&clock] { return clock.NowMicros() / 1000000; }});
+        ctx.Disk,
+        NetLinkSettings{net.Config, ctx.Log.LogName,
+                        [&clock] { return clock.NowMicros() / 1000000; }, ctx.OutsideNews});
     // What the cache held: the checks know it before the link is up.
     for (const auto& [key, c] : net.Link->OtherContacts()) net.Others[key] = ToOther(c);
     // The band was counted before the others' contacts were known: the squares

@@ -41,6 +41,8 @@ NumberFieldExit EditRcvdNumberField(Context& ctx) {
             return NumberFieldExit::RstRcvd;
         case exitcode::kWipe:
             return NumberFieldExit::Call;
+        case exitcode::kFollowed:
+            return NumberFieldExit::Followed;
         case exitcode::kQuit:
             ConfirmQuit(ctx);
             return NumberFieldExit::Stay;
@@ -60,8 +62,7 @@ void StoreContactExtras(Context& ctx, int n, bool isNew) {
         // Whatever an earlier log left under this number goes.
         ContactExtra extra;
         if (ctx.Settings.SerialOn) extra.RcvdNumber = ctx.Log.EntryRcvdNumber;
-        // The rig's last frequency on the band the entry row was prepared for.
-        if (ctx.Links.Rig) NoteRigReading(ctx, ctx.Links.Rig->Snapshot());
+        // The rig's frequency now, when it is on the band the entry row was prepared for.
         extra.FrequencyHz = ContactFrequencyHz(ctx, ctx.Log.CurrentBand);
         ctx.Log.EntryRcvdNumber.clear();
         StoreNewContactExtra(ctx.Disk, ctx.Log.LogName, ctx.Extras, key, std::move(extra));

@@ -8,7 +8,13 @@
 namespace teskalo {
 
 // Where the walk through the row goes after the number field.
-enum class NumberFieldExit { Stay, Loc, RstRcvd, Call };
+enum class NumberFieldExit {
+    Stay,
+    Loc,
+    RstRcvd,
+    Call,
+    Followed
+};  // Followed: the rig moved the log
 // Edits the number of the row of slot CurrentQso: Enter and Space go on to LOC,
 // Tab back to RR; an F key or a speed key stays, so the number asked for
 // again can be typed at once.

@@ -48,10 +48,12 @@ void StartStationLinks(Context& ctx) {
     StationLinks& l = ctx.Links;
     if (l.RigSetting.Target && !l.Rig) {
         l.Rig.emplace(*l.RigSetting.Target, l.Hamlib, l.Timing);
+        l.Rig->SetNews(ctx.OutsideNews);
         l.Rig->Start();
     }
     if (l.RotatorSetting.Target && !l.Rotator) {
         l.Rotator.emplace(*l.RotatorSetting.Target, l.Hamlib, l.Timing);
+        l.Rotator->SetNews(ctx.OutsideNews);
         l.Rotator->Start();
     }
 }
@@ -76,7 +78,7 @@ bool StationLinksHaveNews(Context& ctx) {
            (l.Rotator && l.Rotator->Snapshot().Sequence != l.RotatorSeen);
 }
 
-RigFollow ServeStationLinks(Context& ctx, bool inCallField) {
+RigFollow ServeStationLinks(Context& ctx) {
     StationLinks& l = ctx.Links;
     TakeMessage(l.Rig, l.Messages);
     TakeMessage(l.Rotator, l.Messages);
@@ -84,8 +86,7 @@ RigFollow ServeStationLinks(Context& ctx, bool inCallField) {
     if (l.Rig) {
         const RigSnapshot reading = l.Rig->Snapshot();
         l.RigSeen = reading.Sequence;
-        NoteRigReading(ctx, reading);
-        follow = FollowRig(ctx, reading, inCallField);
+        follow = FollowRig(ctx, reading);
         DrawRigStatus(ctx, reading);
     }
     if (l.Rotator) {

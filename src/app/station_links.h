@@ -22,7 +22,7 @@ bool StationLinksSet(const Context& ctx);
 bool StationLinksHaveNews(Context& ctx);
 // Serves the news: the messages on the bottom line, the rig's frequency and
 // the rotator's heading in the header, the log following the rig (see
-// FollowRig; `inCallField` tells whether the CALL field's editor asks).
-RigFollow ServeStationLinks(Context& ctx, bool inCallField);
+// FollowRig).
+RigFollow ServeStationLinks(Context& ctx);
 
 }  // namespace teskalo

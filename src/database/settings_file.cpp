@@ -1,9 +1,12 @@
 #include "database/settings_file.h"
 
 #include <array>
+#include <cstdlib>
+#include <optional>
 #include <unordered_map>
 
 #include "scoring/contest_rules.h"
+#include "model/band_table.h"
 
 namespace teskalo {
 
@@ -11,6 +14,8 @@ namespace {
 
 constexpr char kSerialKey[] = "SERIAL";
 constexpr char kRulesKey[] = "RULES";
+constexpr char kTransverterKey[] = "XVTR";
+constexpr int64_t kHzPerMHz = 1000000;
 
 struct TextKey {
     const char* Key;
@@ -46,6 +51,20 @@ const TextKey* FindTextKey(const std::string& key) {
     return nullptr;
 }
 
+// The band whose nominal frequency in whole MHz is `mhz` ("10368"), or 0.
+int BandOfNominalMHz(const std::string& mhz) {
+    for (int band = 1; band <= kBandCount; ++band)
+        if (mhz == std::to_string(std::atoi(BandTable(band).FreqText))) return band;
+    return 0;
+}
+
+// XVTR10368 names band 10 GHz; 0 for a key of another form or band.
+int TransverterBand(const std::string& key) {
+    const std::string prefix = kTransverterKey;
+    if (key.compare(0, prefix.size(), prefix) != 0) return 0;
+    return BandOfNominalMHz(key.substr(prefix.size()));
+}
+
 // Where each kept unknown key stands in OtherLines: a long file is read in
 // one pass, not searched again for every line.
 using OtherKeyIndex = std::unordered_map<std::string, size_t>;
@@ -65,6 +84,12 @@ std::string ApplyLine(LogSettings& settings, OtherKeyIndex& index, const std::st
         const RuleSet* rules = FindRuleSet(UpperAsciiKey(Trimmed(value)));
         if (!rules) return "RULES names no rule set";
         settings.Rules = rules->Id;
+    } else if (const int band = TransverterBand(key)) {
+        const std::string mhz = Trimmed(value);
+        const std::optional<int64_t> hz = TransverterLoFromMHz(mhz);
+        if (!mhz.empty() && (!hz || *hz == 0))
+            return key + " is not a frequency in MHz (RF = rig + LO)";
+        settings.TransverterLoHz[static_cast<size_t>(band)] = hz.value_or(0);
     } else if (const TextKey* text = FindTextKey(key)) {
         settings.Details.*(text->Field) = value.substr(0, text->Length);
     } else {
@@ -80,6 +105,28 @@ std::string ApplyLine(LogSettings& settings, OtherKeyIndex& index, const std::st
 
 }  // namespace
 
+// MHz with up to six decimals ("10224", "1152.5") to Hz; none for anything else.
+std::optional<int64_t> TransverterLoFromMHz(const std::string& text) {
+    const size_t dot = text.find('.');
+    const std::string whole = text.substr(0, dot);
+    const std::string part = dot == std::string::npos ? "" : text.substr(dot + 1);
+    auto digits = [](const std::string& t) {
+        return t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (whole.empty() || whole.size() > 6 || part.size() > 6 || !digits(whole) || !digits(part))
+        return std::nullopt;
+    return std::atoll(whole.c_str()) * kHzPerMHz +
+           std::atoll((part + "000000").substr(0, 6).c_str());
+}
+
+// LO in Hz to MHz without trailing zeros: 10224000000 gives "10224".
+std::string TransverterLoMHzText(int64_t hz) {
+    std::string text = std::to_string(hz / kHzPerMHz);
+    std::string part = std::to_string(kHzPerMHz + hz % kHzPerMHz).substr(1);
+    while (!part.empty() && part.back() == '0') part.pop_back();
+    return part.empty() ? text : text + "." + part;
+}
+
 std::string SettingsFileName(const std::string& logName) {
     return logName + ".SET";
 }
@@ -91,6 +138,10 @@ std::vector<std::string> SettingsFileLines(const LogSettings& settings) {
         lines.push_back(std::string(k.Key) + "=" + settings.Details.*(k.Field));
     if (settings.Rules)
         lines.push_back(std::string(kRulesKey) + "=" + RulesOf(*settings.Rules).Name);
+    for (int band = 1; band <= kBandCount; ++band)
+        if (const int64_t lo = settings.TransverterLoHz[static_cast<size_t>(band)])
+            lines.push_back(kTransverterKey + std::to_string(std::atoi(BandTable(band).FreqText)) +
+                            "=" + TransverterLoMHzText(lo));
     for (const auto& [key, value] : settings.OtherLines) lines.push_back(key + "=" + value);
     return lines;
 }

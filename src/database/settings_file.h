@@ -4,10 +4,14 @@
 //   SERIAL=ON
 //   CONTEST=IARU R1 VHF
 // Keys: SERIAL (ON or OFF), CONTEST, SECTION, TXRX, ANTENNA, ANTHEIGHT, POWER,
-// CLUB, RULES (TESKALO or IARU, written once chosen). Keys of a later version
+// CLUB, RULES (TESKALO or IARU, written once chosen), and XVTR<band> per band
+// with a transverter: the band's nominal frequency in whole MHz and the local
+// oscillator in MHz, RF = rig + LO (XVTR10368=10224). Keys of a later version
 // are kept. The value is everything after the
 // first "=", CP437 as typed, cut to its field's length.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,12 @@
 #include "platform/files/files.h"
 
 namespace teskalo {
+
+// A transverter's LO as written: MHz, up to six decimals ("10224", "1152.5");
+// none for any other text.
+std::optional<int64_t> TransverterLoFromMHz(const std::string& text);
+// The LO in Hz as written back, without trailing zeros: "10224".
+std::string TransverterLoMHzText(int64_t hz);
 
 std::string SettingsFileName(const std::string& logName);
 // The file's lines for the settings (without line ends).

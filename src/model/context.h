@@ -194,8 +194,6 @@ struct StationLinks {
     int64_t MessageShownNanos = 0;
     MonotonicClock* MessageClock = &SystemMonotonicClock::Instance();  // tests: their own
     int FollowedBand = 0, FollowedMode = 0;  // the rig's band and mode the log last followed
-    // [band]: the last frequency the rig was read at inside that band, 0 for none.
-    std::array<int64_t, kBandCount + 1> LastHzInBand{};
 };
 
 struct Context;
@@ -262,6 +260,9 @@ struct Context {
     // Signalled by the clock tick when it changed the top row, so that the
     // terminal, waiting for a key, shows it; none in tests.
     WakeEvent* ScreenWritten = nullptr;
+    // Signalled by the rig, rotator and network links when they have news, so
+    // that a key wait serves it without polling; none in tests.
+    WakeEvent* OutsideNews = nullptr;
     TickThread Ticks;
     // What the running tick thread was handed, built when the ticks are installed.
     std::optional<TickView> TickThreadView;

@@ -3,11 +3,14 @@
 // field and what the contest-entry dialogs ask (EDI, and where they ask the
 // same, REPORT and PRINTLOG).
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "model/band_table.h"
 
 namespace teskalo {
 
@@ -31,6 +34,9 @@ enum class RuleSetId : uint8_t { Teskalo, Iaru };
 struct LogSettings {
     bool SerialOn = false;
     ContestDetails Details;
+    // [band]: the local oscillator of the band's transverter in Hz (RF = rig +
+    // LO), 0 for none. NAME.SET holds it as XVTR<nominal MHz>=<LO MHz>.
+    std::array<int64_t, kBandCount + 1> TransverterLoHz{};
     // Lines of a later version, kept in the order read so that a rewrite keeps them.
     std::vector<std::pair<std::string, std::string>> OtherLines;
     // As the RULES line names them; none: the log's own (TESKALO), and no line written.

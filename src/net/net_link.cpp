@@ -51,6 +51,7 @@ NetLink::NetLink(const Files& disk, NetLinkSettings settings)
       sessionSettings_{settings.Net.Url, BucketName(settings.LogName),
                        TalkSubject(settings.LogName), "teskalo " + settings.Net.Position,
                        settings.Net.Replicas},
+      news_(settings.News),
       outbox_(disk, settings.LogName + ".OUT"),
       retryMs_(kFirstRetryMs) {
     NetCacheContents cache = LoadNetCache(disk_, cacheName_, position_);
@@ -303,6 +304,7 @@ bool NetLink::FileWrite(bool& failing, const std::string& name, Write write) {
 }
 
 void NetLink::SetLink(bool up, const std::string& error) {
+    TellAfter tell{news_};
     std::lock_guard lock(mu_);
     linkUp_ = up;
     if (!error.empty()) lastError_ = EscapeForDisplay(error, 60);
@@ -313,6 +315,7 @@ void NetLink::SetLink(bool up, const std::string& error) {
 
 void NetLink::OnEntry(std::string_view key, std::string_view value, uint64_t sequence,
                       bool removed) {
+    TellAfter tell{news_};
     NetContact contact;
     std::string error = DecodeNetContact(key, value, contact);
     auto parsedKey = ParseNetKey(key);
@@ -347,6 +350,7 @@ void NetLink::OnEntry(std::string_view key, std::string_view value, uint64_t seq
 }
 
 void NetLink::OnTalk(std::string_view payload) {
+    TellAfter tell{news_};
     NetTalk talk;
     std::string error = ParseNetTalk(payload, talk);
     std::lock_guard lock(mu_);
@@ -362,6 +366,7 @@ void NetLink::OnTalk(std::string_view payload) {
 }
 
 void NetLink::OnConnection(bool up) {
+    TellAfter tell{news_};
     std::lock_guard lock(mu_);
     if (up) {
         recheck_ = true;

@@ -43,6 +43,7 @@
 #include "net/net_wire.h"
 #include "platform/files/files.h"
 #include "platform/nats/net_session.h"
+#include "platform/ticks/wake_event.h"
 
 namespace teskalo {
 
@@ -51,6 +52,9 @@ struct NetLinkSettings {
     std::string LogName;
     // The store time of a contact, seconds since 1970 UTC; empty: system time.
     std::function<int64_t()> NowSeconds;
+    // Signalled when something arrives for Poll, so that the main loop waits
+    // for it instead of asking; none: the caller polls.
+    WakeEvent* News = nullptr;
 };
 
 struct NetState {
@@ -124,6 +128,14 @@ class NetLink : private NetSessionEvents {
     bool FileWrite(bool& failing, const std::string& name, Write write);
     void SetLink(bool up, const std::string& error);
     void Message(std::string text);  // under mu_
+    // Declared before a lock of mu_ that may leave news: signals once the lock
+    // is let go, so that Poll, woken, finds the mutex free.
+    struct TellAfter {
+        WakeEvent* News;
+        ~TellAfter() {
+            if (News) News->Signal();
+        }
+    };
     void ReportOnce(uint64_t sequence, std::string text);
     void ReportCollision(uint64_t id);
 
@@ -132,6 +144,7 @@ class NetLink : private NetSessionEvents {
     const std::string cacheName_;
     std::function<int64_t()> nowSeconds_;
     NetSessionSettings sessionSettings_;
+    WakeEvent* news_ = nullptr;
     uint64_t id_ = 0;
     NetOutbox outbox_;
 

@@ -13,6 +13,9 @@ inline constexpr uint8_t kReenter = 5;
 inline constexpr uint8_t kBandChange = 6;
 inline constexpr uint8_t kPageOrMode = 8;
 inline constexpr uint8_t kWipe = 9;
+// The log followed the rig under a field other than CALL: the row is made
+// again for the new band and mode, and the same field edited again.
+inline constexpr uint8_t kFollowed = 10;
 inline constexpr uint8_t kQuit = 254;
 inline constexpr uint8_t kNone = 255;
 }  // namespace teskalo::exitcode

@@ -73,10 +73,11 @@ TEST(HelpText, LinesAsListed) {
     EXPECT_EQ(HelpText[21], "CABRILLO        -  contest entry, Cabrillo file (NAME.CBR)");
     EXPECT_EQ(HelpText[22], "RULES           -  scoring rules: the log's own (TESKALO) or IARU");
     EXPECT_EQ(HelpText[24], "NET             -  station totals and the link (several positions)");
-    EXPECT_EQ(HelpText[27], "QUIT (Alt-X)    -  save log and quit");
-    EXPECT_EQ(HelpText[28].substr(0, 12), "SSB,CW,AM,FM");
-    EXPECT_EQ(HelpText[36].back(), ' ');
-    EXPECT_TRUE(HelpText[40].empty());
+    EXPECT_EQ(HelpText[26], "XVTR            -  transverter LO of the band (RF = rig + LO, MHz)");
+    EXPECT_EQ(HelpText[28], "QUIT (Alt-X)    -  save log and quit");
+    EXPECT_EQ(HelpText[29].substr(0, 12), "SSB,CW,AM,FM");
+    EXPECT_EQ(HelpText[37].back(), ' ');
+    EXPECT_TRUE(HelpText[41].empty());
     // Ctrl-Enter reaches the program as Ctrl-J: the help names the key that works.
     EXPECT_EQ(HelpText[kHelpLines - 6],
               "Alt-N              -  notebook, (Ctrl-J = copy record to log)");

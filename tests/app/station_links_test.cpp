@@ -76,8 +76,10 @@ class RigInTheLog : public ::testing::Test {
 };
 
 // The rig on another band with an empty row: the log follows within a second.
-// With a call half typed nothing moves until the contact is completed; each
-// contact carries the rig's last frequency on its own band, into ADIF too.
+// With a call half typed nothing moves until the contact is completed. A
+// contact carries the rig's frequency only while the rig is on its band: the
+// one completed after the rig left for 144 MHz has none, and ADIF gives it
+// the band's nominal frequency.
 TEST_F(RigInTheLog, FollowsOnAnEmptyRowAndLogsTheFrequencyOfTheContactsBand) {
     s.Keys.Do([this] { rig.Client("F 432200000 M USB 0"); })
         .Until(
@@ -112,14 +114,12 @@ TEST_F(RigInTheLog, FollowsOnAnEmptyRowAndLogsTheFrequencyOfTheContactsBand) {
     s.Keys.Type("ADIF").Enter();
     EXPECT_EQ(s.Run(), -1);
 
-    EXPECT_EQ(s.ReadFile("APRIL.QSX"),
-              "file=432 nr=1 freq=432200000\r\n"
-              "file=144 nr=1 freq=144300000\r\n");
+    EXPECT_EQ(s.ReadFile("APRIL.QSX"), "file=144 nr=1 freq=144300000\r\n");
     const std::string adif = s.ReadFile("APRIL.ADI");
     const size_t first = adif.find("<call:5>QA9AB"), second = adif.find("<call:5>QB1XX");
     ASSERT_NE(first, std::string::npos);
     ASSERT_NE(second, std::string::npos);
-    EXPECT_EQ(adif.find("<freq:", first), adif.find("<freq:5>432.2 ", first));
+    EXPECT_EQ(adif.find("<freq:", first), adif.find("<freq:7>00432.0", first));
     EXPECT_EQ(adif.find("<freq:", second), adif.find("<freq:5>144.3 ", second));
 }
 
@@ -138,12 +138,91 @@ TEST_F(RigInTheLog, TheOperatorsBandKeyStandsUntilTheRigMoves) {
         .Do([this] { rig.Client("M USB 0"); })
         .Until(
             "the rig's new mode followed", [this] { return s.LogOn(3, 1); }, 1s)
-        // From a report field of the empty row too: the row starts again in CALL.
+        // From a report field of the empty row too, the cursor staying there.
         .Enter()
         .Do([this] { rig.Client("F 50150000"); })
         .Until(
-            "the band followed from the report field", [this] { return s.LogOn(1, 1); }, 1s);
+            "the band followed from the report field", [this] { return s.LogOn(1, 1); }, 1s)
+        .Do([this] { rig.Client("M CW 0"); })
+        .Until(
+            "the mode followed from the report field", [this] { return s.LogOn(1, 2); }, 1s)
+        .Until("the report of the new mode",
+               [this] { return Contains(s.EntryRow(), "599 599 50 M"); })
+        .Type("57")  // into RS, where the cursor stayed
+        .Do([this] {
+            EXPECT_TRUE(Contains(s.EntryRow(), "579 599 50 M")) << s.EntryRow();
+            EXPECT_TRUE(s.Ctx.Log.Current().Call.Empty());
+        });
     EXPECT_EQ(s.Run(), -1);
+}
+
+// The rig's mode on the log's band is taken whatever key came before: Alt-3
+// brings the 432 log back as SSB while the rig is on 144 MHz CW; the rig
+// tuned to 432.1 CW makes it CW, and the next contact is logged CW 599.
+TEST_F(RigInTheLog, TheRigsModeIsTakenOnTheLogsBand) {
+    s.Keys.Do([this] { rig.Client("F 432200000 M USB 0"); })
+        .Until(
+            "432 SSB", [this] { return s.LogOn(3, 1); }, 1s)
+        .Do([this] { rig.Client("F 144300000 M CW 0"); })
+        .Until(
+            "144 CW", [this] { return s.LogOn(2, 2); }, 1s)
+        .Ext(key::kAlt1 + 2)  // Alt-3: the 432 log
+        .Ext(key::kAltF1)     // SSB, the operator's choice
+        .Until("more readings", s.RigReadings(3))
+        .Do([this] {
+            EXPECT_TRUE(s.LogOn(3, 1)) << s.Ctx.Log.CurrentBand << s.Ctx.Log.CurrentMode;
+        })
+        .Do([this] { rig.Client("F 432100000"); })
+        .Until(
+            "432 CW", [this] { return s.LogOn(3, 2); }, 1s);
+    s.Contact("QA9AB", "KP20LE");
+    EXPECT_EQ(s.Run(), -1);
+    const std::string log = s.ReadFile("APRIL.432");
+    ASSERT_EQ(log.size(), 56u);
+    EXPECT_EQ(log.substr(18, 5), "QA9AB");
+    EXPECT_EQ(s.ReadFile("APRIL.QSX"), "file=432 nr=1 freq=432100000\r\n");
+}
+
+// A rig that stops answering gives the contact no frequency, not its last reading.
+TEST_F(RigInTheLog, ALostRigGivesNoFrequency) {
+    s.Keys.Do([this] { rig.Client("F 144250000"); })
+        .Until("the reading", [this] { return s.RigText() == "  144.2500 MHz FM   "; })
+        .Do([this] { rig.Kill(); })
+        .Until(
+            "the rig lost", [this] { return !s.Ctx.Links.Rig->Snapshot().Connected; }, 2s);
+    s.Contact("QA9AB", "KP20LE");
+    EXPECT_EQ(s.Run(), -1);
+    EXPECT_EQ(s.ReadFile("APRIL.144").size(), 56u);
+    EXPECT_FALSE(s.FileExists("APRIL.QSX"));
+}
+
+// With XVTR10368=10224 and the log on 10 GHz, the rig on 144.100 is
+// 10368.100 MHz: the log stays on 10 GHz, the header shows the RF with the
+// transverter's mark, and NAME.QSX and ADIF record the RF. The rig tuned to
+// 432 MHz, outside the transverter's IF, is followed as before.
+TEST_F(RigInTheLog, ATransvertersIfIsTheBandsFrequency) {
+    s.Keys
+        .Ext(key::kAlt1 + 7)  // Alt-8: 10 GHz
+        .Type("XVTR")
+        .Enter()
+        .Type("10224")
+        .Enter()
+        .Do([this] { rig.Client("F 144100000 M USB 0"); })
+        .Until(
+            "the RF in the header", [this] { return s.Row(2, 36, 56) == "X10368.1000 MHz SSB  "; },
+            2s)
+        .Until("more readings", s.RigReadings(3))
+        .Do([this] { EXPECT_TRUE(s.LogOn(8, 1)) << s.Ctx.Log.CurrentBand; });
+    s.Contact("QA9AB", "KP20LE");
+    s.Keys.Type("ADIF").Enter();
+    s.Keys.Do([this] { rig.Client("F 432100000"); })
+        .Until(
+            "432 MHz outside the IF followed", [this] { return s.LogOn(3, 1); }, 1s)
+        .Do([this] { EXPECT_EQ(s.Row(2, 36, 56), "   432.1000 MHz SSB  "); });
+    EXPECT_EQ(s.Run(), -1);
+    EXPECT_EQ(s.ReadFile("APRIL.QSX"), "file=~MI nr=1 freq=10368100000\r\n");
+    const std::string adif = s.ReadFile("APRIL.ADI");
+    EXPECT_NE(adif.find("<freq:7>10368.1"), std::string::npos) << adif;
 }
 
 // A daemon that goes away: one message, the log goes on without it, and the
@@ -242,15 +321,15 @@ TEST(StationLinkMessages, EachStaysReadableBeforeTheNext) {
     h.Ctx.Links.Messages = {"RIG cannot be opened", "ROTATOR cannot be opened"};
     auto bottom = [&h] { return h.Row(25, 3, 60); };
 
-    ServeStationLinks(h.Ctx, true);
+    ServeStationLinks(h.Ctx);
     EXPECT_TRUE(Contains(bottom(), "RIG cannot be opened"));
     clock.Now += 2'900'000'000;
     EXPECT_FALSE(StationLinksHaveNews(h.Ctx));
-    ServeStationLinks(h.Ctx, true);  // a rig reading meanwhile: the message stays
+    ServeStationLinks(h.Ctx);  // a rig reading meanwhile: the message stays
     EXPECT_TRUE(Contains(bottom(), "RIG cannot be opened"));
     clock.Now += 100'000'000;
     EXPECT_TRUE(StationLinksHaveNews(h.Ctx));
-    ServeStationLinks(h.Ctx, true);
+    ServeStationLinks(h.Ctx);
     EXPECT_TRUE(Contains(bottom(), "ROTATOR cannot be opened"));
     EXPECT_TRUE(h.Ctx.Links.Messages.empty());
     EXPECT_FALSE(StationLinksHaveNews(h.Ctx));

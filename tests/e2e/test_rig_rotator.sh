@@ -80,7 +80,8 @@ e2e_wait_row 11 "144M        CW "
 e2e_text "ADIF"; e2e_keys Enter
 e2e_wait "CONVERSION  OK"
 adi="$E2E_DIR/RIGTEST.ADI"
-grep -A1 -F "<call:5>QA9AB" "$adi" | grep -qF "<freq:5>432.2 " || e2e_fail "QA9AB without FREQ 432.2: $(cat "$adi")"
+# QA9AB was completed after the rig had left 432 MHz: no reading of its band, the nominal frequency.
+grep -A1 -F "<call:5>QA9AB" "$adi" | grep -qF "<freq:7>00432.0" || e2e_fail "QA9AB without the nominal FREQ: $(cat "$adi")"
 grep -A1 -F "<call:5>QB1XX" "$adi" | grep -qF "<freq:5>144.3 " || e2e_fail "QB1XX without FREQ 144.3: $(cat "$adi")"
 
 # Alt-R on the contact the cursor is on turns the antenna; Esc stops it short.
@@ -130,5 +131,5 @@ e2e_keys M-x
 e2e_wait "Are you sure ?"
 e2e_text "Y"
 e2e_wait_exit 0
-[ "$(cat "$E2E_DIR/RIGTEST.QSX")" = "$(printf 'file=144 nr=1 freq=144300000\r\nfile=432 nr=1 freq=432200000\r')" ] ||
+[ "$(cat "$E2E_DIR/RIGTEST.QSX")" = "$(printf 'file=144 nr=1 freq=144300000\r')" ] ||
     e2e_fail "per-contact file: $(cat -A "$E2E_DIR/RIGTEST.QSX")"

@@ -53,10 +53,17 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 HamlibPeer::HamlibPeer(std::string daemon, std::string client)
     : daemon_(std::move(daemon)), client_(std::move(client)), port_(FreePort()) {}
 
+HamlibPeer::HamlibPeer(std::string daemon, std::string client, std::vector<std::string> extra)
+    : daemon_(std::move(daemon)),
+      client_(std::move(client)),
+      extra_(std::move(extra)),
+      port_(FreePort()) {}
+
 void HamlibPeer::Start() {
     RefuseServerInFastTest(daemon_.c_str());
     std::string port = std::to_string(port_);
     std::vector<std::string> args{daemon_, "-m", "1", "-T", "127.0.0.1", "-t", port};
+    args.insert(args.end(), extra_.begin(), extra_.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

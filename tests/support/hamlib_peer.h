@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace teskalo::test {
 
@@ -22,6 +23,8 @@ class HamlibPeer {
   public:
     // `daemon` is "rigctld" or "rotctld"; `client` the matching "rigctl" / "rotctl".
     HamlibPeer(std::string daemon, std::string client);
+    // The same with more arguments for the daemon, e.g. {"-C", "min_az=-180,max_az=180"}.
+    HamlibPeer(std::string daemon, std::string client, std::vector<std::string> extra);
     ~HamlibPeer() { Kill(); }
     HamlibPeer(const HamlibPeer&) = delete;
     HamlibPeer& operator=(const HamlibPeer&) = delete;
@@ -42,6 +45,7 @@ class HamlibPeer {
 
   private:
     std::string daemon_, client_;
+    std::vector<std::string> extra_;
     int port_;
     pid_t pid_ = -1;
 };

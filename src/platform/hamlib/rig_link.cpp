@@ -69,8 +69,8 @@ std::optional<std::string> RigLink::TakeMessage() {
 // retry interval before opening again.
 void RigLink::Run() {
     while (!thread_.Stopping()) {
-        bool ok;
-        {
+        bool ok = rig_ || DaemonMayOpen();
+        if (ok) {
             std::lock_guard hamlib(gate_.Mutex);
             ok = (rig_ || Open()) && Read();
             if (!ok) Close();
@@ -79,6 +79,17 @@ void RigLink::Run() {
     }
     std::lock_guard hamlib(gate_.Mutex);
     Close();
+}
+
+// A daemon that takes the connection and never answers would hold the gate
+// through hamlib's open timeouts: it is asked on a socket of the link's own
+// first, and only one that answers is opened through hamlib.
+bool RigLink::DaemonMayOpen() {
+    if (target_.Model != kNetworkModel) return true;
+    const std::string at = target_.Device.empty() ? kRigDaemonDefault : target_.Device;
+    if (ProbeDaemon(at, "f\n", timing_.AnswerTimeoutMs) != DaemonProbe::Silent) return true;
+    Fail(everOpened_ ? "not answering" : "cannot be opened", -RIG_ETIMEOUT);
+    return false;
 }
 
 bool RigLink::Open() {
@@ -99,10 +110,13 @@ bool RigLink::Open() {
     }
     rig_ = rig;
     everOpened_ = true;
-    std::lock_guard lock(mutex_);
-    health_.Opened("RIG found again");
-    snapshot_.Connected = true;
-    ++snapshot_.Sequence;
+    {
+        std::lock_guard lock(mutex_);
+        health_.Opened("RIG found again");
+        snapshot_.Connected = true;
+        ++snapshot_.Sequence;
+    }
+    Tell();
     return true;
 }
 
@@ -119,10 +133,17 @@ bool RigLink::Read() {
         Fail("not answering", code);
         return false;
     }
-    std::lock_guard lock(mutex_);
-    snapshot_.FrequencyHz = std::llround(hz);
-    snapshot_.Mode = code == RIG_OK ? ProgramMode(mode) : kRigModeNone;
-    ++snapshot_.Sequence;
+    const int64_t frequency = std::llround(hz);
+    const int programMode = code == RIG_OK ? ProgramMode(mode) : kRigModeNone;
+    bool changed;
+    {
+        std::lock_guard lock(mutex_);
+        changed = frequency != snapshot_.FrequencyHz || programMode != snapshot_.Mode;
+        snapshot_.FrequencyHz = frequency;
+        snapshot_.Mode = programMode;
+        ++snapshot_.Sequence;
+    }
+    if (changed) Tell();
     return true;
 }
 
@@ -136,13 +157,20 @@ void RigLink::Close() {
 void RigLink::Fail(const std::string& what, int code) {
     std::string text = "RIG " + what;
     if (code != 0) text += ": " + HamlibErrorText(code);
-    std::lock_guard lock(mutex_);
-    health_.Failed(text);
-    if (!snapshot_.Connected && snapshot_.Failures == health_.Failures()) return;  // a retry
-    snapshot_.Connected = false;
-    snapshot_.Failures = health_.Failures();
-    snapshot_.Error = health_.Error();
-    ++snapshot_.Sequence;
+    {
+        std::lock_guard lock(mutex_);
+        health_.Failed(text);
+        if (!snapshot_.Connected && snapshot_.Failures == health_.Failures()) return;  // a retry
+        snapshot_.Connected = false;
+        snapshot_.Failures = health_.Failures();
+        snapshot_.Error = health_.Error();
+        ++snapshot_.Sequence;
+    }
+    Tell();
+}
+
+void RigLink::Tell() {
+    if (news_) news_->Signal();
 }
 
 }  // namespace teskalo

@@ -26,6 +26,7 @@
 #include "platform/hamlib/hamlib_support.h"
 #include "platform/hamlib/link_health.h"
 #include "platform/hamlib/link_thread.h"
+#include "platform/ticks/wake_event.h"
 
 struct s_rig;
 
@@ -53,6 +54,9 @@ class RigLink {
 
     // Starts the thread; the first reading follows as soon as the rig opens.
     void Start();
+    // Signalled, before Start, whenever the snapshot changes or a message
+    // waits (not for a reading that found everything as it was).
+    void SetNews(WakeEvent* news) { news_ = news; }
     // Ends the thread and closes the rig; safe to call twice.
     void Shutdown();
     // A copy of the latest state; never waits on the rig.
@@ -63,10 +67,12 @@ class RigLink {
 
   private:
     void Run();
+    bool DaemonMayOpen();
     bool Open();
     bool Read();
     void Close();
     void Fail(const std::string& what, int code);
+    void Tell();  // after the mutex is let go, so the main loop finds the news
 
     const HamlibTarget target_;
     const LinkTiming timing_;
@@ -76,6 +82,7 @@ class RigLink {
     mutable std::mutex mutex_;  // guards snapshot_ and health_
     RigSnapshot snapshot_;
     LinkHealth health_;
+    WakeEvent* news_ = nullptr;
     LinkThread thread_;
 };
 

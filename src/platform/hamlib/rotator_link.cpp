@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "platform/hamlib/hamlib_support.h"
@@ -28,6 +29,33 @@ double Gap(double a, double b) {
     return std::min(d, 360.0 - d);
 }
 
+// Codes of a rotator that answered "no": the link is fine.
+bool Refused(int code) {
+    switch (-std::abs(code)) {
+        case -RIG_EINVAL:
+        case -RIG_ENIMPL:
+        case -RIG_ERJCTED:
+        case -RIG_ENAVAIL:
+        case -RIG_ENTARGET:
+        case -RIG_EDOM:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The way to `bearing` (0..360) inside [min, max], nearest `from`; none when
+// the range has none.
+std::optional<double> WayInRange(double bearing, double min, double max, double from) {
+    constexpr double kSlack = 1e-6;
+    std::optional<double> best;
+    for (double way = bearing - 720; way <= bearing + 720; way += 360) {
+        if (way < min - kSlack || way > max + kSlack) continue;
+        if (!best || std::fabs(way - from) < std::fabs(*best - from)) best = way;
+    }
+    return best;
+}
+
 void SetConf(ROT* rot, const char* name, const std::string& value) {
     rot_set_conf(rot, rot_token_lookup(rot, name), value.c_str());
 }
@@ -45,16 +73,19 @@ void RotatorLink::Shutdown() {
     thread_.Stop();
 }
 
-bool RotatorLink::TurnTo(double azimuth, double elevation) {
+RotatorLink::Turn RotatorLink::TurnTo(double azimuth, double elevation) {
     {
         std::lock_guard lock(mutex_);
-        if (!snapshot_.Connected) return false;
+        if (!snapshot_.Connected) return Turn::NotConnected;
+        const std::optional<double> way = WayInRange(Normalised(azimuth), snapshot_.MinAzimuth,
+                                                     snapshot_.MaxAzimuth, rawAzimuth_);
+        if (!way) return Turn::OutOfRange;
         request_ = Request::Turn;
-        requestAzimuth_ = Normalised(azimuth);
+        requestAzimuth_ = *way;
         requestElevation_ = elevation;
     }
     thread_.Wake();
-    return true;
+    return Turn::Asked;
 }
 
 void RotatorLink::Stop() {
@@ -72,7 +103,8 @@ RotatorSnapshot RotatorLink::Snapshot() const {
 
 std::optional<std::string> RotatorLink::TakeMessage() {
     std::lock_guard lock(mutex_);
-    return health_.TakeMessage();
+    if (std::optional<std::string> m = health_.TakeMessage()) return m;
+    return std::exchange(refusal_, std::nullopt);
 }
 
 // Open, then carry out each request and read the heading, often while the
@@ -80,8 +112,8 @@ std::optional<std::string> RotatorLink::TakeMessage() {
 // the retry interval before opening again.
 void RotatorLink::Run() {
     while (!thread_.Stopping()) {
-        bool ok;
-        {
+        bool ok = rot_ || DaemonMayOpen();
+        if (ok) {
             std::lock_guard hamlib(gate_.Mutex);
             ok = (rot_ || Open()) && Carry(TakeRequest()) && Read();
             if (!ok) Close();
@@ -100,6 +132,15 @@ RotatorLink::Order RotatorLink::TakeRequest() {
     return {std::exchange(request_, Request::None), requestAzimuth_, requestElevation_};
 }
 
+// As the rig's (RigLink::DaemonMayOpen): a silent daemon is not opened through hamlib.
+bool RotatorLink::DaemonMayOpen() {
+    if (target_.Model != kNetworkModel) return true;
+    const std::string at = target_.Device.empty() ? kRotatorDaemonDefault : target_.Device;
+    if (ProbeDaemon(at, "p\n", timing_.AnswerTimeoutMs) != DaemonProbe::Silent) return true;
+    Fail(everOpened_ ? "not answering" : "cannot be opened", -RIG_ETIMEOUT);
+    return false;
+}
+
 bool RotatorLink::Open() {
     ROT* rot = rot_init(target_.Model);
     if (!rot) {
@@ -116,12 +157,19 @@ bool RotatorLink::Open() {
     }
     rot_ = rot;
     everOpened_ = true;
-    std::lock_guard lock(mutex_);
-    health_.Opened("ROTATOR found again");
-    snapshot_.Connected = true;
-    snapshot_.Moving = false;
-    request_ = Request::None;  // asked of a rotator that was gone
-    ++snapshot_.Sequence;
+    // A rotator reporting no range (both 0) is taken as 0..360.
+    const double min = rot->state.min_az, max = rot->state.max_az;
+    {
+        std::lock_guard lock(mutex_);
+        snapshot_.MinAzimuth = max > min ? min : 0;
+        snapshot_.MaxAzimuth = max > min ? max : 360;
+        health_.Opened("ROTATOR found again");
+        snapshot_.Connected = true;
+        snapshot_.Moving = false;
+        request_ = Request::None;  // asked of a rotator that was gone
+        ++snapshot_.Sequence;
+    }
+    Tell();
     return true;
 }
 
@@ -132,15 +180,29 @@ bool RotatorLink::Carry(const Order& order) {
     int code = turn ? rot_set_position(rot_, static_cast<azimuth_t>(order.Azimuth),
                                        static_cast<elevation_t>(order.Elevation))
                     : rot_stop(rot_);
+    if (code != RIG_OK && Refused(code)) {
+        {
+            std::lock_guard lock(mutex_);
+            refusal_ = std::string("ROTATOR refused the ") + (turn ? "turn" : "stop") + ": " +
+                       HamlibErrorText(code);
+            snapshot_.Moving = false;
+            ++snapshot_.Sequence;
+        }
+        Tell();
+        return true;
+    }
     if (code != RIG_OK) {
         Fail("not answering", code);
         return false;
     }
     stillReadings_ = 0;
-    std::lock_guard lock(mutex_);
-    snapshot_.Moving = turn;
-    if (turn) snapshot_.TargetAzimuth = order.Azimuth;
-    ++snapshot_.Sequence;
+    {
+        std::lock_guard lock(mutex_);
+        snapshot_.Moving = turn;
+        if (turn) snapshot_.TargetAzimuth = Normalised(order.Azimuth);
+        ++snapshot_.Sequence;
+    }
+    Tell();
     return true;
 }
 
@@ -151,17 +213,26 @@ bool RotatorLink::Read() {
         Fail("not answering", code);
         return false;
     }
-    std::lock_guard lock(mutex_);
-    double heading = Normalised(az);
-    if (snapshot_.Moving) {
-        stillReadings_ = Gap(heading, snapshot_.Azimuth) <= kStillDegrees ? stillReadings_ + 1 : 0;
-        bool still = stillReadings_ * timing_.Poll >= kStillSpan;
-        if (Gap(heading, snapshot_.TargetAzimuth) <= kArrivedDegrees || still)
-            snapshot_.Moving = false;
+    bool changed;
+    {
+        std::lock_guard lock(mutex_);
+        rawAzimuth_ = az;
+        double heading = Normalised(az);
+        const bool wasMoving = snapshot_.Moving;
+        if (snapshot_.Moving) {
+            stillReadings_ =
+                Gap(heading, snapshot_.Azimuth) <= kStillDegrees ? stillReadings_ + 1 : 0;
+            bool still = stillReadings_ * timing_.Poll >= kStillSpan;
+            if (Gap(heading, snapshot_.TargetAzimuth) <= kArrivedDegrees || still)
+                snapshot_.Moving = false;
+        }
+        changed = wasMoving != snapshot_.Moving || heading != snapshot_.Azimuth ||
+                  el != snapshot_.Elevation;
+        snapshot_.Azimuth = heading;
+        snapshot_.Elevation = el;
+        ++snapshot_.Sequence;
     }
-    snapshot_.Azimuth = heading;
-    snapshot_.Elevation = el;
-    ++snapshot_.Sequence;
+    if (changed) Tell();
     return true;
 }
 
@@ -175,14 +246,21 @@ void RotatorLink::Close() {
 void RotatorLink::Fail(const std::string& what, int code) {
     std::string text = "ROTATOR " + what;
     if (code != 0) text += ": " + HamlibErrorText(code);
-    std::lock_guard lock(mutex_);
-    health_.Failed(text);
-    if (!snapshot_.Connected && snapshot_.Failures == health_.Failures()) return;  // a retry
-    snapshot_.Connected = false;
-    snapshot_.Moving = false;
-    snapshot_.Failures = health_.Failures();
-    snapshot_.Error = health_.Error();
-    ++snapshot_.Sequence;
+    {
+        std::lock_guard lock(mutex_);
+        health_.Failed(text);
+        if (!snapshot_.Connected && snapshot_.Failures == health_.Failures()) return;  // a retry
+        snapshot_.Connected = false;
+        snapshot_.Moving = false;
+        snapshot_.Failures = health_.Failures();
+        snapshot_.Error = health_.Error();
+        ++snapshot_.Sequence;
+    }
+    Tell();
+}
+
+void RotatorLink::Tell() {
+    if (news_) news_->Signal();
 }
 
 }  // namespace teskalo

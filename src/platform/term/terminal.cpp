@@ -111,6 +111,7 @@ constexpr int kStalledWaitMs = 100;
 constexpr int kUnwokenWaitMs = 100;
 // An idle hook (news from the rig and rotator links) is asked this often.
 constexpr int kIdleHookMs = 100;
+constexpr int kSignalledIdleHookMs = 1000;
 // The widest run of changed cells (the clock's eight and some) written in place.
 constexpr int kLongestRunInPlace = 16;
 // xterm's metaSendsEscape (DECSET 1036): Alt sends Esc before the key instead
@@ -1051,9 +1052,11 @@ PcKey TerminalKeyboard::WaitKey() {
         if (waitHook_) waitHook_(terminal_.OutputStalledFor());
         // What the library has read already poll cannot see: taken first.
         if (ReadOnce(0)) continue;
-        // An idle hook asks for news at least every 100 ms.
+        // An idle hook asks for news at least every 100 ms, once a second
+        // when its news comes with the wake event.
         int every = waitEveryMs_ > 0 ? waitEveryMs_ : -1;
-        if (HasIdleHook()) every = every > 0 ? std::min(every, kIdleHookMs) : kIdleHookMs;
+        const int hookMs = idleSignalled_ ? kSignalledIdleHookMs : kIdleHookMs;
+        if (HasIdleHook()) every = every > 0 ? std::min(every, hookMs) : hookMs;
         terminal_.impl_->WaitForInput(every);
     }
 }

@@ -105,9 +105,9 @@ class Terminal {
 // by the tick thread shows), at least every 100 ms while output waits for a
 // held terminal (and as soon as the terminal takes more of it), and every
 // interval the wait hook asked for, and every 100 ms while an idle hook is
-// set (asked at each of these wake-ups); otherwise it does not wake at all. Keys
-// typed while the terminal is too small are kept and delivered once it is large enough again;
-// Esc (and the stop key) then goes to the stop hook at once. Both throw
+// set (once a second after SetIdleNewsSignalled; asked at each of these wake-ups); otherwise it
+// does not wake at all. Keys typed while the terminal is too small are kept and delivered once it
+// is large enough again; Esc (and the stop key) then goes to the stop hook at once. Both throw
 // SignalExit after a signal, or when the terminal has gone away (end of
 // input), as for SIGHUP. WaitKey needs a started terminal (std::logic_error
 // otherwise); Poll then reports no key.
@@ -128,6 +128,11 @@ class TerminalKeyboard : public Keyboard {
         waitEveryMs_ = static_cast<int>(every.count());
     }
 
+    // The idle hook's sources signal Terminal::Wake when they have news: the
+    // hook is then asked when the wait ends and once a second (for what
+    // waits on time alone, a message held on the bottom line), not every 100 ms.
+    void SetIdleNewsSignalled(bool signalled) { idleSignalled_ = signalled; }
+
   protected:
     PcKey WaitKey() override;
     bool Poll() override;
@@ -141,6 +146,7 @@ class TerminalKeyboard : public Keyboard {
     TypeAhead typeAhead_;
     std::function<void(std::chrono::milliseconds)> waitHook_;
     int waitEveryMs_ = 0;
+    bool idleSignalled_ = false;
 };
 
 }  // namespace teskalo

@@ -4,10 +4,16 @@
 
 #include "platform/hamlib/rotator_link.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -49,7 +55,7 @@ class RotatorLinkTest : public ::testing::Test {
 };
 
 TEST_F(RotatorLinkTest, TurnsToTheAzimuthAndStandsThere) {
-    ASSERT_TRUE(link.TurnTo(12.0));
+    ASSERT_EQ(link.TurnTo(12.0), RotatorLink::Turn::Asked);
     EXPECT_TRUE(WaitFor([](const RotatorSnapshot& s) { return s.Moving; }, 1s));
     ASSERT_TRUE(WaitFor([](const RotatorSnapshot& s) { return !s.Moving; }, 6s));
     RotatorSnapshot s = link.Snapshot();
@@ -59,7 +65,7 @@ TEST_F(RotatorLinkTest, TurnsToTheAzimuthAndStandsThere) {
 }
 
 TEST_F(RotatorLinkTest, StopHaltsATurn) {
-    ASSERT_TRUE(link.TurnTo(90.0));
+    ASSERT_EQ(link.TurnTo(90.0), RotatorLink::Turn::Asked);
     ASSERT_TRUE(WaitFor([](const RotatorSnapshot& s) { return s.Moving && s.Azimuth > 3.0; }, 3s));
     link.Stop();
     ASSERT_TRUE(WaitFor([](const RotatorSnapshot& s) { return !s.Moving; }, 1s));
@@ -76,14 +82,14 @@ TEST_F(RotatorLinkTest, KilledDaemonIsReportedOnceAndFoundAgain) {
     std::optional<std::string> message = link.TakeMessage();
     ASSERT_TRUE(message);
     EXPECT_EQ(message->rfind("ROTATOR not answering: ", 0), 0u) << *message;
-    EXPECT_FALSE(link.TurnTo(45.0));
+    EXPECT_EQ(link.TurnTo(45.0), RotatorLink::Turn::NotConnected);
     EXPECT_FALSE(link.TakeMessage());
     EXPECT_EQ(link.Snapshot().Failures, 1u);
 
     peer.Start();
     ASSERT_TRUE(WaitFor([](const RotatorSnapshot& s) { return s.Connected; }, 3s));
     EXPECT_EQ(link.TakeMessage(), "ROTATOR found again");
-    EXPECT_TRUE(link.TurnTo(3.0));
+    EXPECT_EQ(link.TurnTo(3.0), RotatorLink::Turn::Asked);
     EXPECT_TRUE(WaitFor(
         [](const RotatorSnapshot& s) { return !s.Moving && std::abs(s.Azimuth - 3.0) <= 1.0; },
         3s));
@@ -101,7 +107,7 @@ TEST_F(RotatorLinkTest, TurnsWhileTheRigOnTheSameGateStopsAnswering) {
     ASSERT_TRUE(test::WaitUntil([&] { return rig.Snapshot().Connected; }, 5s));
 
     rigPeer.Pause();
-    ASSERT_TRUE(link.TurnTo(10.0));
+    ASSERT_EQ(link.TurnTo(10.0), RotatorLink::Turn::Asked);
     EXPECT_TRUE(test::WaitUntil([&] { return !rig.Snapshot().Connected; }, 2s));
     EXPECT_TRUE(WaitFor(
         [](const RotatorSnapshot& s) { return !s.Moving && std::abs(s.Azimuth - 10.0) <= 1.0; },
@@ -109,6 +115,79 @@ TEST_F(RotatorLinkTest, TurnsWhileTheRigOnTheSameGateStopsAnswering) {
     rig.Shutdown();
     link.Shutdown();
     rigPeer.Resume();
+}
+
+// A rig behind a listener that takes the connection and never answers keeps
+// the rig link opening and timing out; the rotator's turn still starts within
+// 150 ms every time, as the rig never holds hamlib through a timeout.
+TEST_F(RotatorLinkTest, TurnsAtOnceWhileTheRigIsSilent) {
+    const int silent = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(listen(silent, 8), 0);
+    socklen_t len = sizeof at;
+    getsockname(silent, reinterpret_cast<sockaddr*>(&at), &len);
+    RigLink rig({2, "127.0.0.1:" + std::to_string(ntohs(at.sin_port))}, gate, FastRetry());
+    rig.Start();
+    std::chrono::milliseconds worst{0};
+    for (int i = 0; i < 10; ++i) {
+        const double target = i % 2 ? 2.0 : 4.0;
+        const auto asked = std::chrono::steady_clock::now();
+        ASSERT_EQ(link.TurnTo(target), RotatorLink::Turn::Asked);
+        ASSERT_TRUE(WaitFor(
+            [&](const RotatorSnapshot& s) { return s.Moving && s.TargetAzimuth == target; }, 2s));
+        worst = std::max(worst, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - asked));
+        std::this_thread::sleep_for(170ms);  // another moment of the rig's retries
+    }
+    EXPECT_LE(worst.count(), 150);
+    EXPECT_FALSE(rig.Snapshot().Connected);
+    rig.Shutdown();
+    close(silent);
+}
+
+// The range as the rotator reports it: a -180..180 rotator reaches a bearing
+// west of south as a negative azimuth, a rotator that cannot reach it is not
+// asked, and a command it refuses is told while the link stays.
+TEST(RotatorRange, BearingsAreSentInsideTheRotatorsRange) {
+    if (!test::OnPath("rotctld") || !test::OnPath("rotctl"))
+        GTEST_SKIP() << "rotctld/rotctl not installed (libhamlib-utils)";
+    test::HamlibPeer half{"rotctld", "rotctl", {"-C", "min_az=-180,max_az=180"}};
+    test::HamlibPeer east{"rotctld", "rotctl", {"-C", "min_az=0,max_az=180"}};
+    half.Start();
+    east.Start();
+    HamlibGate gate;
+    RotatorLink toHalf{{2, half.Address()}, gate}, toEast{{2, east.Address()}, gate};
+    toHalf.Start();
+    toEast.Start();
+    auto connected = [](const RotatorLink& l) { return l.Snapshot().Connected; };
+    ASSERT_TRUE(test::WaitUntil([&] { return connected(toHalf) && connected(toEast); }, 5s));
+    EXPECT_DOUBLE_EQ(toHalf.Snapshot().MinAzimuth, -180.0);
+    EXPECT_DOUBLE_EQ(toEast.Snapshot().MaxAzimuth, 180.0);
+
+    EXPECT_EQ(toEast.TurnTo(285.7), RotatorLink::Turn::OutOfRange);
+    EXPECT_EQ(toEast.TurnTo(10, 95), RotatorLink::Turn::Asked);  // elevation 0..90 only
+    ASSERT_TRUE(test::WaitUntil([&] { return toEast.Snapshot().Sequence > 0; }, 1s));
+    std::optional<std::string> refusal;
+    ASSERT_TRUE(test::WaitUntil([&] { return (refusal = toEast.TakeMessage()).has_value(); }, 2s));
+    EXPECT_EQ(*refusal, "ROTATOR refused the turn: Invalid parameter");
+    EXPECT_TRUE(toEast.Snapshot().Connected);
+    EXPECT_EQ(toEast.Snapshot().Failures, 0u);
+
+    // The dummy turns about 6 degrees a second: -74.3 is some 13 s away.
+    ASSERT_EQ(toHalf.TurnTo(285.7), RotatorLink::Turn::Asked);
+    ASSERT_TRUE(test::WaitUntil([&] { return toHalf.Snapshot().Moving; }, 1s));
+    ASSERT_TRUE(test::WaitUntil([&] { return !toHalf.Snapshot().Moving; }, 20s));
+    EXPECT_NEAR(std::strtod(half.Client("p").c_str(), nullptr), -74.3, 1.0);
+    const RotatorSnapshot s = toHalf.Snapshot();
+    EXPECT_NEAR(s.Azimuth, 285.7, 1.0);
+    EXPECT_DOUBLE_EQ(s.TargetAzimuth, 285.7);
+    EXPECT_TRUE(s.Connected);
+    EXPECT_EQ(s.Failures, 0u);
+    EXPECT_FALSE(toHalf.TakeMessage());
 }
 
 }  // namespace
