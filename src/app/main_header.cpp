@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/rules_command.h"
 #include "app/rig_follow.h"
+#include "app/rules_command.h"
 #include "app/serial_field.h"
 #include "app/station_setup.h"
 #include "model/band_table.h"

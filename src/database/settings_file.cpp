@@ -5,8 +5,8 @@
 #include <optional>
 #include <unordered_map>
 
-#include "scoring/contest_rules.h"
 #include "model/band_table.h"
+#include "scoring/contest_rules.h"
 
 namespace teskalo {
 
