@@ -1,6 +1,7 @@
 #include "app/band_change.h"
 
 #include "app/statistics_panel.h"
+#include "app/voice_keys.h"
 #include "database/band_log.h"
 #include "screen/bottom_line.h"
 #include "screen/log_window.h"
@@ -19,10 +20,12 @@ void ChooseBand(Context& ctx, int band) {
 
 void StepMode(Context& ctx, int direction) {
     if (ChangeMode(ctx, direction)) DrawStatistics(ctx);
+    NoteVoiceMode(ctx);
 }
 
 void ChooseMode(Context& ctx, int mode) {
     if (SelectMode(ctx, mode)) DrawStatistics(ctx);
+    NoteVoiceMode(ctx);
 }
 
 void ReportLogCapacity(Context& ctx) {
