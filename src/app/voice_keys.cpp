@@ -60,7 +60,8 @@ bool PttReady(Context& ctx) {
 }
 
 // F1 with the loop on: the loop runs on after it, spoken; any other key pauses it.
-void StartSpoken(Context& ctx, int n, std::shared_ptr<const VoiceClip> clip) {
+// Returns why the sound device cannot play it, or empty.
+std::string StartSpoken(Context& ctx, int n, std::shared_ptr<const VoiceClip> clip) {
     {
         TickGuard guard(ctx.TickMutex);
         KeyerState& k = ctx.Keyer;
@@ -74,7 +75,7 @@ void StartSpoken(Context& ctx, int n, std::shared_ptr<const VoiceClip> clip) {
             k.CqLoopPaused = true;
         }
     }
-    StartVoiceMessage(ctx, std::move(clip), n == 1);
+    return StartVoiceMessage(ctx, std::move(clip), n == 1);
 }
 
 void ShowLevel(Context& ctx, int n, int level) {
@@ -188,10 +189,8 @@ void SendMessageKey(Context& ctx, uint8_t scan) {
     std::string complaint;
     std::shared_ptr<const VoiceClip> clip = LoadRecording(ctx, n, complaint);
     const WindowState saved = SaveWindowState(ctx.Con);
-    if (!clip)
-        BottomLineMessage(ctx, complaint);
-    else if (PttReady(ctx))
-        StartSpoken(ctx, n, std::move(clip));
+    if (clip && PttReady(ctx)) complaint = StartSpoken(ctx, n, std::move(clip));
+    if (!complaint.empty()) BottomLineMessage(ctx, complaint.substr(0, 58), 60);
     RestoreWindowState(ctx.Con, saved);
 }
 
@@ -215,7 +214,8 @@ void CqCqCommand(Context& ctx, const std::string& seconds) {
         TickGuard guard(ctx.TickMutex);
         ReleaseVoice(TickViewOf(ctx));
     }
-    ctx.Voice->Load(std::move(clip));
+    if (const std::string error = ctx.Voice->Load(std::move(clip)); !error.empty())
+        return BottomLineMessage(ctx, error.substr(0, 58), 60);
     const CqLoopState state = ToggleCqLoop(ctx, seconds);
     {
         TickGuard guard(ctx.TickMutex);

@@ -80,17 +80,18 @@ void ReleaseVoice(const TickView& tick) {
     EndMessage(k);
 }
 
-void StartVoiceMessage(Context& ctx, std::shared_ptr<const VoiceClip> clip, bool cqCall) {
+std::string StartVoiceMessage(Context& ctx, std::shared_ptr<const VoiceClip> clip, bool cqCall) {
     {
         TickGuard guard(ctx.TickMutex);
         ReleaseVoice(TickViewOf(ctx));
     }
-    // The player is not playing now: the clip can change under it.
-    ctx.Voice->Load(std::move(clip));
+    // Nothing is asked of the player now: the clip can change under it.
+    if (std::string error = ctx.Voice->Load(std::move(clip)); !error.empty()) return error;
     TickGuard guard(ctx.TickMutex);
     ctx.Keyer.Voice.Phase = VoicePhase::Keying;
     ctx.Keyer.Voice.Counter = 0;
     ctx.Keyer.Voice.CqCall = cqCall;
+    return {};
 }
 
 bool PttLineAvailable(Context& ctx) {

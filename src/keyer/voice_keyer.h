@@ -27,8 +27,9 @@ void ReleaseVoice(const TickView& tick);
 void SetPtt(const TickView& tick, bool keyed);
 
 // Main loop: sends `clip` as the next message, cutting off one going out.
-// `cqCall`: the CQ loop's F1, whose end starts the loop's pause.
-void StartVoiceMessage(Context& ctx, std::shared_ptr<const VoiceClip> clip, bool cqCall);
+// `cqCall`: the CQ loop's F1, whose end starts the loop's pause. Returns why
+// the sound device cannot play it (nothing is keyed then), or empty.
+std::string StartVoiceMessage(Context& ctx, std::shared_ptr<const VoiceClip> clip, bool cqCall);
 // True when the key port can carry PTT (a serial port is selected).
 bool PttLineAvailable(Context& ctx);
 

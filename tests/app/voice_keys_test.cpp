@@ -100,17 +100,20 @@ TEST_F(VoiceKeys, AKeyThatCannotSpeakSaysWhyAndKeysNothing) {
         const char* Name;
         std::string File;  // F3.WAV's bytes; empty: none
         bool ParallelPort;
+        std::string DeviceRefusal;
         const char* Said;
     } cases[] = {
-        {"no recording", "", false, "No recording VOICE/F3.WAV"},
-        {"not a sound file", "hello", false, "VOICE/F3.WAV: "},
-        {"no serial port for PTT", EncodeWav(Hello), true, "No serial key port for PTT"},
+        {"no recording", "", false, "", "No recording VOICE/F3.WAV"},
+        {"not a sound file", "hello", false, "", "VOICE/F3.WAV: "},
+        {"no serial port for PTT", EncodeWav(Hello), true, "", "No serial key port for PTT"},
+        {"sound device refuses", EncodeWav(Hello), false, "Voice: hw:9: busy", "Voice: hw:9: busy"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         std::filesystem::remove(H.Dir.Path() + "/VOICE/F3.WAV");
         if (!c.File.empty()) H.WriteFile("VOICE/F3.WAV", c.File);
         Ctx().Station.KeyPortRegister = c.ParallelPort ? kLpt1 : kCom1;
+        Player.Refusal = c.DeviceRefusal;
         SelectPortByRegister(Ctx());
         const int writes = Regs.Writes;
         SendMessageKey(Ctx(), static_cast<uint8_t>(kF1 + 2));

@@ -61,7 +61,11 @@ class FakeVoicePlayer : public VoicePlayer {
     int Left = 0;
     int Plays = 0, Stops = 0;
     std::shared_ptr<const VoiceClip> Clip;
-    void Load(std::shared_ptr<const VoiceClip> clip) override { Clip = std::move(clip); }
+    std::string Refusal;  // what Load says: the device cannot play
+    std::string Load(std::shared_ptr<const VoiceClip> clip) override {
+        if (Refusal.empty()) Clip = std::move(clip);
+        return Refusal;
+    }
     void Play() override {
         ++Plays;
         Left = Length;

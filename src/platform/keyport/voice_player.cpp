@@ -27,6 +27,21 @@ void SleepUntil(int64_t nanos) {
 // ALSA's own complaints would land on the terminal.
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
+// The playback device set up for mono 16-bit samples at `rate`; null and the
+// reason in `error` when it cannot be.
+snd_pcm_t* OpenDevice(const std::string& device, int rate, std::string& error) {
+    snd_lib_error_set_handler(QuietAlsa);
+    snd_pcm_t* pcm = nullptr;
+    int rc = snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
+    if (rc >= 0)
+        rc = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
+                                static_cast<unsigned>(rate), 1, kLatencyMicros);
+    if (rc >= 0) return pcm;
+    if (pcm) snd_pcm_close(pcm);
+    error = "Voice: " + device + ": " + snd_strerror(rc);
+    return nullptr;
+}
+
 }  // namespace
 
 NullVoicePlayer& NullVoicePlayer::Instance() {
@@ -46,9 +61,16 @@ AlsaVoicePlayer::~AlsaVoicePlayer() {
     if (thread_.joinable()) thread_.join();
 }
 
-void AlsaVoicePlayer::Load(std::shared_ptr<const VoiceClip> clip) {
+// The device is tried here, before anything is keyed: one that cannot play
+// the clip is told at once instead of leaving a keyed transmitter silent.
+std::string AlsaVoicePlayer::Load(std::shared_ptr<const VoiceClip> clip) {
+    std::string error;
+    snd_pcm_t* pcm = OpenDevice(device_, clip ? clip->Rate : 8000, error);
+    if (!pcm) return error;
+    snd_pcm_close(pcm);
     std::lock_guard<std::mutex> lock(mutex_);
     clip_ = std::move(clip);
+    return {};
 }
 
 void AlsaVoicePlayer::Play() {
@@ -65,11 +87,6 @@ void AlsaVoicePlayer::Stop() {
 
 bool AlsaVoicePlayer::Playing() const {
     return wanted_.load() && finished_.load() != request_.load();
-}
-
-std::string AlsaVoicePlayer::TakeError() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return std::exchange(error_, {});
 }
 
 // Each request is served once: a play is played to its end or until a newer
@@ -97,18 +114,9 @@ void AlsaVoicePlayer::Run() {
 }
 
 bool AlsaVoicePlayer::PlayClip(const VoiceClip& clip, uint32_t request) {
-    snd_lib_error_set_handler(QuietAlsa);
-    snd_pcm_t* pcm = nullptr;
-    int rc = snd_pcm_open(&pcm, device_.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
-    if (rc >= 0)
-        rc = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
-                                static_cast<unsigned>(clip.Rate), 1, kLatencyMicros);
-    if (rc < 0) {
-        if (pcm) snd_pcm_close(pcm);
-        std::lock_guard<std::mutex> lock(mutex_);
-        error_ = "Voice: " + device_ + ": " + snd_strerror(rc);
-        return false;
-    }
+    std::string error;
+    snd_pcm_t* pcm = OpenDevice(device_, clip.Rate, error);
+    if (!pcm) return false;
     const size_t total = clip.Samples.size();
     const auto chunk = static_cast<size_t>(clip.Rate * kChunkMillis / 1000);
     const int64_t start = NowNanos();

@@ -24,22 +24,22 @@ class VoicePlayer {
   public:
     virtual ~VoicePlayer() = default;
     // Main loop: the clip that the next Play sends; replaces the one before.
-    virtual void Load(std::shared_ptr<const VoiceClip> clip) = 0;
+    // Returns why the device cannot play it (then nothing may be keyed), or empty.
+    virtual std::string Load(std::shared_ptr<const VoiceClip> clip) = 0;
     // From the tick: never block. Play starts the loaded clip from its first
     // sample; Stop drops what is queued at once.
     virtual void Play() = 0;
     virtual void Stop() = 0;
-    // True from Play until the last sample has been played (or Stop).
+    // True from Play until the last sample has been played (or Stop); a
+    // device that fails half way ends it early, so PTT comes down.
     virtual bool Playing() const = 0;
-    // Main loop: why the last message could not be played, once; empty when it was.
-    virtual std::string TakeError() { return {}; }
 };
 
 // No sound device: a message ends as it starts.
 class NullVoicePlayer : public VoicePlayer {
   public:
     static NullVoicePlayer& Instance();
-    void Load(std::shared_ptr<const VoiceClip>) override {}
+    std::string Load(std::shared_ptr<const VoiceClip>) override { return "no sound device"; }
     void Play() override {}
     void Stop() override {}
     bool Playing() const override { return false; }
@@ -56,11 +56,10 @@ class AlsaVoicePlayer : public VoicePlayer {
     AlsaVoicePlayer(const AlsaVoicePlayer&) = delete;
     AlsaVoicePlayer& operator=(const AlsaVoicePlayer&) = delete;
 
-    void Load(std::shared_ptr<const VoiceClip> clip) override;
+    std::string Load(std::shared_ptr<const VoiceClip> clip) override;
     void Play() override;
     void Stop() override;
     bool Playing() const override;
-    std::string TakeError() override;
 
   private:
     void Run();
@@ -69,9 +68,8 @@ class AlsaVoicePlayer : public VoicePlayer {
     bool Superseded(uint32_t request) const { return request_.load() != request; }
 
     const std::string device_;
-    std::mutex mutex_;  // guards clip_ and error_
+    std::mutex mutex_;  // guards clip_
     std::shared_ptr<const VoiceClip> clip_;
-    std::string error_;
     // Play and Stop each start a new request; Playing while the wished one is
     // a play that the thread has not finished.
     std::atomic<uint32_t> request_{0};

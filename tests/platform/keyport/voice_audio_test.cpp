@@ -123,13 +123,12 @@ TEST(VoiceClipFile, StereoIsMixedToOne) {
 TEST_F(AlsaFiles, APlayedMessageArrivesSampleForSampleAtTheSoundsPace) {
     AlsaVoicePlayer player;
     const VoiceClip clip{8000, Saw(2400)};  // 0.3 s
-    player.Load(std::make_shared<const VoiceClip>(clip));
+    ASSERT_EQ(player.Load(std::make_shared<const VoiceClip>(clip)), "");
     const auto start = Clock::now();
     player.Play();
     EXPECT_TRUE(player.Playing());
     ASSERT_TRUE(WaitFor([&] { return !player.Playing(); }, 3s));
     EXPECT_GE(Clock::now() - start, 300ms) << "done before the last sample was played";
-    EXPECT_EQ(player.TakeError(), "");
     EXPECT_EQ(AsSamples(ReadBytes(Out())), clip.Samples);
 }
 
@@ -170,12 +169,11 @@ TEST_F(AlsaFiles, ARecordingEqualsTheCapturedSound) {
     EXPECT_TRUE(std::equal(take.Samples.begin(), take.Samples.end(), sound.begin()));
 }
 
-TEST_F(AlsaFiles, ADeviceThatCannotBeOpenedIsSaidAndEndsTheMessage) {
+TEST_F(AlsaFiles, ADeviceThatCannotBeOpenedIsSaidBeforeAnythingIsKeyed) {
     AlsaVoicePlayer player("no_such_device");
-    player.Load(std::make_shared<const VoiceClip>(VoiceClip{8000, Saw(800)}));
-    player.Play();
-    ASSERT_TRUE(WaitFor([&] { return !player.Playing(); }, 2s));
-    EXPECT_NE(player.TakeError().find("no_such_device"), std::string::npos);
+    const std::string said =
+        player.Load(std::make_shared<const VoiceClip>(VoiceClip{8000, Saw(800)}));
+    EXPECT_NE(said.find("no_such_device"), std::string::npos) << said;
     AlsaVoiceRecorder recorder("no_such_device");
     EXPECT_NE(recorder.Start(), "");
 }
