@@ -177,7 +177,8 @@ bool StartTerminal(teskalo::Terminal& terminal) {
 
 int Run(const std::optional<std::string>& logName) {
     if (!TerminalUsable()) return 1;
-    const teskalo::VoiceSettingsResult voice = teskalo::ReadVoiceSettings([](const char* name) -> const char* { return std::getenv(name); });
+    const teskalo::VoiceSettingsResult voice = teskalo::ReadVoiceSettings(
+        [](const char* name) -> const char* { return std::getenv(name); });
     if (!voice.Error.empty()) {
         std::fprintf(stderr, "teskalo: %s\n", voice.Error.c_str());
         return kExitUsage;

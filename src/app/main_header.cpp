@@ -58,8 +58,8 @@ void DrawKeyerColumn(Context& ctx) {
     const StationParams& s = ctx.Station;
     con.WriteAt(33, 4, "CW TONE   :  " + std::to_string(ctx.Keyer.SidetoneHz) + " Hz");
     con.WriteAt(33, 5,
-                "SPEED     :  " +
-                    (VoiceModeSelected(ctx) ? std::string("VOICE") : std::to_string(s.CwSpeed) + " WPM"));
+                "SPEED     :  " + (VoiceModeSelected(ctx) ? std::string("VOICE")
+                                                          : std::to_string(s.CwSpeed) + " WPM"));
     con.WriteAt(33, 6, "CW ABBREV :  " + OnOff(ctx.Entry.AbbrevOn));
     con.WriteAt(33, 7,
                 "DBASE/CHK :  " + std::string(s.DbaseOn ? "ON  / " : "OFF / ") + OnOff(s.ChkOn));

@@ -274,9 +274,9 @@ struct Context {
 
 // The tick's view of this context (see TickView).
 inline TickView TickViewOf(Context& ctx) {
-    return {ctx.Keyer,     ctx.Station,      ctx.Entry.AbbrevOn, ctx.Ports,         ctx.Registers,
-            ctx.Tone,      ctx.Voice,        ctx.Con.Screen(),   ctx.Clock,         ctx.ScreenWritten,
-            ctx.Log,       ctx.TickMutex};
+    return {ctx.Keyer, ctx.Station,  ctx.Entry.AbbrevOn, ctx.Ports, ctx.Registers,
+            ctx.Tone,  ctx.Voice,    ctx.Con.Screen(),   ctx.Clock, ctx.ScreenWritten,
+            ctx.Log,   ctx.TickMutex};
 }
 
 inline void SetCurrentQso(Context& ctx, int n) {

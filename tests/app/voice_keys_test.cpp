@@ -11,10 +11,11 @@
 #include <filesystem>
 
 #include "app/main_header.h"
+#include "app/stop_threads.h"
+#include "keyer/keyer_fixture.h"
 #include "keyer/keyer_step.h"
 #include "keyer/send_queue.h"
 #include "keyer/voice_keyer.h"
-#include "keyer/keyer_fixture.h"
 #include "platform/keyport/voice_clip.h"
 
 namespace teskalo::test {
@@ -167,8 +168,7 @@ TEST_F(VoiceKeys, RecEnterWritesTheTakeEscAndAFailedWriteKeepTheOldOne) {
     const std::string old = H.ReadFile("VOICE/F2.WAV");
     Recorder.Heard = {1, 2, 3, 4};
     // The level in the header while the take runs (the fake is at full scale).
-    H.Keys.Until("the level", [&] { return H.Row(5, 34, 60).find("REC2 \xDB\xDB") == 13; })
-        .Enter();
+    H.Keys.Until("the level", [&] { return H.Row(5, 34, 60).find("REC2 \xDB\xDB") == 13; }).Enter();
     ASSERT_TRUE(RecordCommand(Ctx(), "2"));
     std::string error;
     const std::optional<VoiceClip> taken = DecodeVoiceClip(H.ReadFile("VOICE/F2.WAV"), error);
@@ -189,6 +189,17 @@ TEST_F(VoiceKeys, RecEnterWritesTheTakeEscAndAFailedWriteKeepTheOldOne) {
     EXPECT_EQ(H.ReadFile("VOICE/F2.WAV"), now);
     EXPECT_NE(H.Row(25).find("Cannot write VOICE/F2.WAV"), std::string::npos) << H.Row(25);
     EXPECT_NE(old, now);
+}
+
+TEST_F(VoiceKeys, EveryWayOutReleasesPttAndStopsTheSound) {
+    Record(1, Hello);
+    SendMessageKey(Ctx(), kF1);
+    Ticks(20);
+    ASSERT_TRUE(PttUp() && Player.Playing());
+    StopThreads(Ctx());
+    EXPECT_FALSE(PttUp());
+    EXPECT_FALSE(Player.Playing());
+    EXPECT_FALSE(VoiceBusy(K()));
 }
 
 TEST_F(VoiceKeys, RecTakesOnlyTheKeysOneToTen) {

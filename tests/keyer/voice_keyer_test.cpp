@@ -69,11 +69,15 @@ TEST_F(VoiceKeyer, PttLeadsAndTrailsTheSoundOnItsLineAlone) {
         Start();
         const std::vector<TickSeen> seen = Ticks(200);
         const auto ptt = [&](const TickSeen& t) { return c.Line == PttLine::Rts ? t.Rts : t.Dtr; };
-        const auto other = [&](const TickSeen& t) { return c.Line == PttLine::Rts ? t.Dtr : t.Rts; };
+        const auto other = [&](const TickSeen& t) {
+            return c.Line == PttLine::Rts ? t.Dtr : t.Rts;
+        };
         const int up = FirstTick(seen, ptt);
         const int sound = FirstTick(seen, [](const TickSeen& t) { return t.Sound; });
-        const int silent = FirstTick(seen, [](const TickSeen& t) { return !t.Sound; }, sound);
-        const int down = FirstTick(seen, [&](const TickSeen& t) { return !ptt(t); }, up);
+        const int silent = FirstTick(
+            seen, [](const TickSeen& t) { return !t.Sound; }, sound);
+        const int down = FirstTick(
+            seen, [&](const TickSeen& t) { return !ptt(t); }, up);
         ASSERT_GE(up, 0);
         EXPECT_EQ(sound - up, c.LeadTicks);
         EXPECT_EQ(silent - sound, Player.Length);
@@ -139,9 +143,11 @@ TEST_F(VoiceKeyer, SpokenCqLoopRepeatsAfterItsPauseAndStopsOnEsc) {
     EXPECT_GE(Player.Plays, 3);
     // The pause counts from the end of the call: PTT down to PTT up again
     // about 19 clock ticks (11 ticks each).
-    const int down = FirstTick(seen, [](const TickSeen& t) { return !t.Rts; },
-                               FirstTick(seen, [](const TickSeen& t) { return t.Rts; }));
-    const int again = FirstTick(seen, [](const TickSeen& t) { return t.Rts; }, down);
+    const int down = FirstTick(
+        seen, [](const TickSeen& t) { return !t.Rts; },
+        FirstTick(seen, [](const TickSeen& t) { return t.Rts; }));
+    const int again = FirstTick(
+        seen, [](const TickSeen& t) { return t.Rts; }, down);
     EXPECT_NEAR(again - down, 19 * 11, 11);
     EXPECT_TRUE(StopKeyPressed(Ctx()));
     EXPECT_TRUE(K().CqLoopPaused);

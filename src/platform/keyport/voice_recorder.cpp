@@ -33,8 +33,8 @@ std::string AlsaVoiceRecorder::Start() {
     snd_pcm_t* pcm = nullptr;
     int rc = snd_pcm_open(&pcm, device_.c_str(), SND_PCM_STREAM_CAPTURE, 0);
     if (rc >= 0)
-        rc = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate,
-                                1, kLatencyMicros);
+        rc = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
+                                kLatencyMicros);
     if (rc < 0) {
         if (pcm) snd_pcm_close(pcm);
         return device_ + ": " + snd_strerror(rc);
