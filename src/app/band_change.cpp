@@ -11,6 +11,7 @@ namespace teskalo {
 void ChooseBand(Context& ctx, int band) {
     const BandSelected selected = SelectBand(ctx, band);
     DrawStatistics(ctx);
+    NoteVoiceMode(ctx);  // the band's log may bring another mode
     if (selected == BandSelected::SameFile) return;
     SelectLogWindow(ctx);
     ctx.Con.ClrScr();

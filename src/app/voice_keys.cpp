@@ -124,6 +124,8 @@ VoiceSettingsResult ReadVoiceSettings(GetEnv env) {
             r.Settings.Line = PttLine::Rts;
         else if (v == "DTR" || v == "dtr")
             r.Settings.Line = PttLine::Dtr;
+        else if (v == "CAT" || v == "cat")
+            r.Error = "TESKALO_PTT=CAT: PTT through the rig is not supported yet; RTS or DTR";
         else
             r.Error = "TESKALO_PTT='" + v + "': RTS or DTR";
     }
@@ -169,6 +171,8 @@ void NoteVoiceMode(Context& ctx) {
     {
         TickGuard guard(ctx.TickMutex);
         ctx.Keyer.Voice.CwOff = spoken && ctx.Keyer.Voice.Line == PttLine::Dtr;
+        // Out of the phone modes a running CQ loop goes on in CW.
+        if (!spoken) ctx.Keyer.Voice.CqLoopSpoken = false;
     }
     const WindowState saved = SaveWindowState(ctx.Con);
     WriteHeaderStatus(ctx, HeaderField::Speed,
