@@ -101,6 +101,17 @@ TEST_F(VoiceKeyer, StopKeyHalfWayReleasesPttAndStopsTheSoundAtOnce) {
     EXPECT_EQ(Player.Plays, 1);
 }
 
+TEST_F(VoiceKeyer, APortChangedDuringAMessageTakesPttDownOnTheOldPort) {
+    Start();
+    Ticks(30);
+    ASSERT_TRUE(Regs.Bit(kCom1, kRtsBit));
+    SelectSerialPort(Ctx(), 2);
+    EXPECT_FALSE(Regs.Bit(kCom1, kRtsBit));
+    EXPECT_FALSE(Player.Playing());
+    for (const TickSeen& t : Ticks(100)) EXPECT_FALSE(t.Sound);
+    EXPECT_FALSE(Regs.Bit(kCom2, kRtsBit));
+}
+
 TEST_F(VoiceKeyer, CwWaitsForTheMessageAndTheMessageForTheCw) {
     Start();
     Ticks(20);  // on the air
