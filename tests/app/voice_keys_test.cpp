@@ -215,6 +215,21 @@ TEST_F(VoiceKeys, TheHeaderShowsVoiceInThePhoneModesAndTheSpeedInCw) {
     EXPECT_EQ(H.Row(5, 34, 53), "SPEED     :  32 WPM ");
 }
 
+TEST_F(VoiceKeys, PttOnDtrTurnsCwOffInThePhoneModesOnly) {
+    struct Case {
+        PttLine Line;
+        int Mode;
+        bool CwOff;
+    } cases[] = {
+        {PttLine::Dtr, kSsb, true}, {PttLine::Dtr, kCw, false}, {PttLine::Rts, kSsb, false}};
+    for (const Case& c : cases) {
+        K().Voice.Line = c.Line;
+        Ctx().Log.CurrentMode = c.Mode;
+        NoteVoiceMode(Ctx());
+        EXPECT_EQ(K().Voice.CwOff, c.CwOff) << static_cast<int>(c.Line) << " mode " << c.Mode;
+    }
+}
+
 TEST(VoiceSettingsFromEnvironment, ValuesAndRefusals) {
     struct Case {
         const char *Ptt, *Lead, *Tail;
