@@ -40,4 +40,4 @@ ninja -C build-asan
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESKALO_TSAN=ON "$werror" >/dev/null
 ninja -C build-tsan teskalo_tests
 (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs" \
-    -R '^(Keyer|KeyPort|ClockTick|TickThread|StopThreads|CrashHandler|EmergencyTerminal|DevicePortRegisters|RigLink|RotatorLink|RigInTheLog|AntennaTurn|NetLink|NetStation)')
+    -R '^(Keyer|KeyPort|ClockTick|TickThread|StopThreads|CrashHandler|EmergencyTerminal|DevicePortRegisters|AlsaFiles|RigLink|RotatorLink|RigInTheLog|AntennaTurn|NetLink|NetStation)')

@@ -17,6 +17,7 @@
 #include "app/output_stall.h"
 #include "app/startup.h"
 #include "app/stop_threads.h"
+#include "app/voice_keys.h"
 #include "keyer/send_queue.h"
 #include "model/context.h"
 #include "model/version.h"
@@ -27,6 +28,8 @@
 #include "platform/keyport/alsa_speaker.h"
 #include "platform/keyport/device_port_registers.h"
 #include "platform/signals/crash_handler.h"
+#include "platform/keyport/voice_player.h"
+#include "platform/keyport/voice_recorder.h"
 #include "platform/term/terminal.h"
 #include "platform/term/terminal_check.h"
 #include "platform/text/printable_text.h"
@@ -56,6 +59,9 @@ void PrintUsage(FILE* to) {
         "Rig and rotator: TESKALO_RIG and TESKALO_ROTATOR = MODEL[:DEVICE], a hamlib\n"
         "model number and a serial device or host:port (2:localhost:4532 for rigctld).\n"
         "TESKALO_META8=1: the terminal's Alt sets the eighth bit (xterm's default).\n"
+        "Voice keyer (a folder VOICE beside the log): TESKALO_PTT=RTS|DTR, the key port's\n"
+        "line for PTT; TESKALO_PTT_LEAD, TESKALO_PTT_TAIL in ms (50, 20);\n"
+        "TESKALO_VOICE_DEVICE, the ALSA device for the recordings (default).\n"
         "\n"
         "Several positions on one log: TESKALO_NET=nats://HOST:PORT names a NATS server\n"
         "with JetStream, TESKALO_POSITION=NAME this position (default: the host name).\n",
@@ -173,6 +179,12 @@ bool StartTerminal(teskalo::Terminal& terminal) {
 
 int Run(const std::optional<std::string>& logName) {
     if (!TerminalUsable()) return 1;
+    const teskalo::VoiceSettingsResult voice = teskalo::ReadVoiceSettings(
+        [](const char* name) -> const char* { return std::getenv(name); });
+    if (!voice.Error.empty()) {
+        std::fprintf(stderr, "teskalo: %s\n", voice.Error.c_str());
+        return kExitUsage;
+    }
     teskalo::ScreenArray screen;
     teskalo::Console console(screen);
     teskalo::Terminal terminal(screen, console);
@@ -183,6 +195,8 @@ int Run(const std::optional<std::string>& logName) {
     // The key port devices and the sidetone outlive the context and its tick thread.
     teskalo::DevicePortRegisters portRegisters;
     teskalo::AlsaSpeaker speaker;
+    teskalo::AlsaVoicePlayer voicePlayer(voice.Settings.Device);
+    teskalo::AlsaVoiceRecorder voiceRecorder(voice.Settings.Device);
     teskalo::Context ctx(console, keyboard, clock, files);
     ctx.Registers = &portRegisters;
     ctx.Tone = &speaker;
@@ -192,6 +206,9 @@ int Run(const std::optional<std::string>& logName) {
         {teskalo::EmergencyKeyRelease::Run, &portRegisters.Emergency()},
         {teskalo::EmergencyTerminal::Run, &terminal.Emergency()},
     }});
+    ctx.Voice = &voicePlayer;
+    ctx.Recorder = &voiceRecorder;
+    teskalo::SetUpVoiceKeyer(ctx, voice.Settings);
     ctx.ScreenWritten = &terminal.Wake();
     // The links wake the key wait when they have news instead of being polled.
     ctx.OutsideNews = &terminal.Wake();

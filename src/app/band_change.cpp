@@ -1,6 +1,7 @@
 #include "app/band_change.h"
 
 #include "app/statistics_panel.h"
+#include "app/voice_keys.h"
 #include "database/band_log.h"
 #include "screen/bottom_line.h"
 #include "screen/log_window.h"
@@ -10,6 +11,7 @@ namespace teskalo {
 void ChooseBand(Context& ctx, int band) {
     const BandSelected selected = SelectBand(ctx, band);
     DrawStatistics(ctx);
+    NoteVoiceMode(ctx);  // the band's log may bring another mode
     if (selected == BandSelected::SameFile) return;
     SelectLogWindow(ctx);
     ctx.Con.ClrScr();
@@ -19,10 +21,12 @@ void ChooseBand(Context& ctx, int band) {
 
 void StepMode(Context& ctx, int direction) {
     if (ChangeMode(ctx, direction)) DrawStatistics(ctx);
+    NoteVoiceMode(ctx);
 }
 
 void ChooseMode(Context& ctx, int mode) {
     if (SelectMode(ctx, mode)) DrawStatistics(ctx);
+    NoteVoiceMode(ctx);
 }
 
 void ReportLogCapacity(Context& ctx) {

@@ -18,6 +18,7 @@
 #include "app/talk_command.h"
 #include "app/transverter_command.h"
 #include "app/unsaved_writes.h"
+#include "app/voice_keys.h"
 #include "database/band_log.h"
 #include "keyer/cq_loop.h"
 #include "keyer/cw_controls.h"
@@ -70,7 +71,7 @@ void Directions(Context& ctx, const std::string&, const std::string&) {
     ShowDirectionsWorked(ctx);
 }
 void CqCq(Context& ctx, const std::string&, const std::string& argument) {
-    ShowCqLoopState(ctx, ToggleCqLoop(ctx, argument));
+    CqCqCommand(ctx, argument);
 }
 void Adif(Context& ctx, const std::string&, const std::string&) {
     if (ReadyForExport(ctx)) AdifCommand(ctx);
@@ -236,6 +237,11 @@ void Xvtr(Context& ctx, const std::string&, const std::string&) {
     TransverterCommand(ctx);
 }
 
+// REC1 ... REC10: a new recording of that message key (no call ends with a digit).
+void Rec(Context& ctx, const std::string& text, const std::string&) {
+    RecordCommand(ctx, text.substr(3));
+}
+
 // One command a line, so that a new command is one new line.
 // clang-format off
 constexpr Command kCommands[] = {
@@ -278,6 +284,16 @@ constexpr Command kCommands[] = {
     {"NET", Match::Whole, 3, Net},
     {"TALK", Match::Whole, 4, Talk},
     {"XVTR", Match::Whole, 4, Xvtr},
+    {"REC1", Match::Whole, 4, Rec},
+    {"REC2", Match::Whole, 4, Rec},
+    {"REC3", Match::Whole, 4, Rec},
+    {"REC4", Match::Whole, 4, Rec},
+    {"REC5", Match::Whole, 4, Rec},
+    {"REC6", Match::Whole, 4, Rec},
+    {"REC7", Match::Whole, 4, Rec},
+    {"REC8", Match::Whole, 4, Rec},
+    {"REC9", Match::Whole, 4, Rec},
+    {"REC10", Match::Whole, 5, Rec},
 };
 // clang-format on
 

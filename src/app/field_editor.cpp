@@ -26,6 +26,7 @@
 #include "app/revised_contact.h"
 #include "app/station_links.h"
 #include "app/unsaved_writes.h"
+#include "app/voice_keys.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
 #include "database/log_search.h"
@@ -329,7 +330,7 @@ void KeyboardModeKey(FieldEdit& e, uint8_t) {
 }
 
 void MessageKey(FieldEdit& e, uint8_t scan) {
-    SendFKey(e.Ctx, scan);
+    SendMessageKey(e.Ctx, scan);
     e.Code = exitcode::kMessage;
 }
 

@@ -6,7 +6,7 @@
 
 namespace teskalo {
 
-inline constexpr int kHelpLines = 72;
+inline constexpr int kHelpLines = 75;
 inline constexpr int kHelpPageLines = 23;
 
 // The help lines, [0] being line 1. A line that begins with a space is a

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/voice_keys.h"
 #include "platform/term/pc_colour.h"
 #include "screen/header_status.h"
 #include "screen/popup.h"
@@ -34,8 +35,11 @@ void ShowCwControlChange(Context& ctx, CwControlChange what) {
     const WindowState saved = SaveWindowState(ctx.Con);
     switch (what) {
         case CwControlChange::Speed:
+            // The F keys speak in a phone mode: the header says so, not the speed.
             WriteHeaderStatus(ctx, HeaderField::Speed,
-                              std::to_string(ctx.Station.CwSpeed) + " WPM");
+                              VoiceModeSelected(ctx)
+                                  ? std::string("VOICE")
+                                  : std::to_string(ctx.Station.CwSpeed) + " WPM");
             break;
         case CwControlChange::DashRatio:
             ShowRatio(ctx, 22, colour::kBrown,

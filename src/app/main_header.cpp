@@ -8,6 +8,7 @@
 #include "app/rules_command.h"
 #include "app/serial_field.h"
 #include "app/station_setup.h"
+#include "app/voice_keys.h"
 #include "model/band_table.h"
 #include "model/text_services.h"
 #include "model/version.h"
@@ -59,7 +60,9 @@ void DrawKeyerColumn(Context& ctx) {
     Console& con = ctx.Con;
     const StationParams& s = ctx.Station;
     con.WriteAt(33, 4, "CW TONE   :  " + std::to_string(ctx.Keyer.SidetoneHz) + " Hz");
-    con.WriteAt(33, 5, "SPEED     :  " + std::to_string(s.CwSpeed) + " WPM");
+    con.WriteAt(33, 5,
+                "SPEED     :  " + (VoiceModeSelected(ctx) ? std::string("VOICE")
+                                                          : std::to_string(s.CwSpeed) + " WPM"));
     con.WriteAt(33, 6, "CW ABBREV :  " + OnOff(ctx.Entry.AbbrevOn));
     con.WriteAt(33, 7,
                 "DBASE/CHK :  " + std::string(s.DbaseOn ? "ON  / " : "OFF / ") + OnOff(s.ChkOn));

@@ -11,6 +11,7 @@
 #include "app/station_links.h"
 #include "app/station_setup.h"
 #include "app/statistics_panel.h"
+#include "app/voice_keys.h"
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
 #include "database/contact_extras_file.h"
@@ -164,6 +165,7 @@ void StartUp(Context& ctx, const std::optional<std::string>& logName) {
     if (OpenCallDatabase(ctx)) TellCallDatabaseTooLong(ctx);
     DrawStatistics(ctx);
     const PortSelection port = SelectPortByRegister(ctx);
+    NoteVoiceMode(ctx);
     StartStationLinks(ctx);
     DrawMainHeader(ctx, port.Name);
     OpenNetLink(ctx);

@@ -8,7 +8,9 @@
 namespace teskalo {
 namespace {
 
-// A port that fails now must not keep the links from being stopped.
+// A port that fails now must not keep the links from being stopped. The
+// abort ends a voice message too: its sound stops and PTT comes down with the
+// key line (the port's release clears RTS and DTR both).
 void ReleaseKeyLine(Context& ctx) {
     try {
         AbortSending(ctx);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "keyer/keyer_step.h"
+#include "keyer/voice_keyer.h"
 #include "platform/ticks/tick_rate.h"
 #include "screen/clock_text.h"
 
@@ -18,6 +19,14 @@ constexpr uint32_t kClockTickHorizon = 18 * 15;
 // The F1 message and the end-of-loop mark, written in place.
 void StartCqRepetition(const TickView& tick) {
     KeyerState& k = tick.Keyer;
+    if (k.Voice.CqLoopSpoken) {
+        // The F1 recording, loaded when the loop was started; PTT on the next tick.
+        k.Voice.Phase = VoicePhase::Keying;
+        k.Voice.Counter = 0;
+        k.Voice.CqCall = true;
+        k.CqLoopPaused = false;
+        return;
+    }
     k.ElementCounter = 0;
     k.ElementIndex = 0;
     k.CwSendQueue = tick.Station.FKeyMessages[0];
@@ -65,7 +74,8 @@ void ClockTick(const TickView& tick) {
     ++k.ClockDisplayDivider;
     if (k.CqLoopEnabled && !k.CqLoopPaused) ++k.CqTimer;
     if (k.ActiveTimeCounting) ++k.ActiveWorkedTime;
-    if (k.CqTimer > k.CqDelay && k.CwSendQueue.Empty() && !k.CqLoopPaused) StartCqRepetition(tick);
+    if (k.CqTimer > k.CqDelay && k.CwSendQueue.Empty() && !VoiceBusy(k) && !k.CqLoopPaused)
+        StartCqRepetition(tick);
     if (k.ClockDisplayDivider >= kClockTicksPerDisplay) {
         ShowClock(tick);
         k.ClockDisplayDivider = 0;

@@ -1,6 +1,7 @@
 #include "keyer/key_port.h"
 
 #include "keyer/key_line.h"
+#include "keyer/voice_keyer.h"
 
 namespace teskalo {
 namespace {
@@ -111,6 +112,7 @@ std::string PortNameForRegister(const PortSlots& slots, uint16_t reg) {
 PortSelection SelectPortByRegister(Context& ctx) {
     std::string error;
     TickGuard guard(ctx.TickMutex);
+    ReleaseVoice(TickViewOf(ctx));
     const PortSlots& s = ctx.Ports.Slots;
     uint16_t reg = Reg(ctx);
     ctx.Ports.PortName.clear();
@@ -132,6 +134,8 @@ PortSelection SelectPortByRegister(Context& ctx) {
 PortSelection SelectSerialPort(Context& ctx, int n) {
     TickGuard guard(ctx.TickMutex);
     if (!ComExists(ctx.Ports.Slots, n)) return {false, ctx.Ports.PortName, ""};
+    // A voice message's PTT comes down on the port it went up on.
+    ReleaseVoice(TickViewOf(ctx));
     PortKind kind = CurrentKind(ctx);
     if (kind == PortKind::Serial) ClearBits(ctx, {kOut2Bit, kDtrBit});
     if (kind == PortKind::Parallel) ClearBits(ctx, {kStrobeBit});  // its key line stays up
@@ -141,6 +145,7 @@ PortSelection SelectSerialPort(Context& ctx, int n) {
 PortSelection SelectParallelPort(Context& ctx, int n) {
     TickGuard guard(ctx.TickMutex);
     if (!LptExists(ctx.Ports.Slots, n)) return {false, ctx.Ports.PortName, ""};
+    ReleaseVoice(TickViewOf(ctx));
     // Bits 0 and 1: DTR and RTS of a serial port, strobe and auto feed of a parallel one.
     if (CurrentKind(ctx) != PortKind::None) ClearBits(ctx, {0, 1});
     return Selected(ctx, SelectLpt(ctx, n));
@@ -170,6 +175,7 @@ bool ToggleRts(Context& ctx) {
 // The key line stays up after the program has ended: on a parallel port bit 3 stays set.
 void ReleasePortAtQuit(Context& ctx) {
     TickGuard guard(ctx.TickMutex);
+    ReleaseVoice(TickViewOf(ctx));
     PortKind kind = CurrentKind(ctx);
     if (kind == PortKind::Serial) ClearBits(ctx, {kOut2Bit, kDtrBit, kDtrBit, kRtsBit});
     if (kind == PortKind::Parallel) ClearBits(ctx, {kStrobeBit, kAutoFeedBit});

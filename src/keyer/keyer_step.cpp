@@ -4,6 +4,7 @@
 #include "keyer/expand_macro.h"
 #include "keyer/key_line.h"
 #include "keyer/morse_table.h"
+#include "keyer/voice_keyer.h"
 #include "platform/ticks/tick_rate.h"
 
 namespace teskalo {
@@ -73,6 +74,12 @@ static_assert(!kTakenByATick<Context>);
 void KeyerStep(const TickView& tick) {
     KeyerState& k = tick.Keyer;
     if (k.CwSendQueue.Empty()) return;
+    // A voice message on the air: the CW waits for it, the key line stays up.
+    if (VoiceBusy(k) && k.Voice.Phase != VoicePhase::Keying) return;
+    if (k.Voice.CwOff) {
+        k.CwSendQueue = std::string_view{};
+        return;
+    }
     char c = UpperCase(k.CwSendQueue.Chars[0]);
     std::string_view elements = MorseElements(c);
     if (!elements.empty()) return CharacterPlanStep(tick, elements);
@@ -98,6 +105,7 @@ void KeyerStep(const TickView& tick) {
 
 void KeyerTick(const TickView& tick) {
     KeyerState& k = tick.Keyer;
+    VoiceTick(tick);
     ++k.TickDivider;
     if (k.TickDivider < kKeyerTicksPerClockTick) return KeyerStep(tick);
     k.TickDivider = 0;

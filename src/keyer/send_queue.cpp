@@ -1,6 +1,7 @@
 #include "keyer/send_queue.h"
 
 #include "keyer/key_line.h"
+#include "keyer/voice_keyer.h"
 
 namespace teskalo {
 
@@ -11,8 +12,10 @@ void ResetSequencer(KeyerState& k) {
     k.ElementCounter = 0;
 }
 
+// Whatever is on the air ends: the CW and a voice message with its PTT.
 void EndTransmission(Context& ctx, std::string_view leftInQueue) {
     KeyerState& k = ctx.Keyer;
+    ReleaseVoice(TickViewOf(ctx));
     ctx.Tone->ToneOff();
     ResetSequencer(k);
     k.CqTimer = 0;
@@ -32,6 +35,7 @@ void AppendToQueue(Context& ctx, std::string_view text) {
 void ReplaceQueue(Context& ctx, std::string_view text) {
     TickGuard guard(ctx.TickMutex);
     KeyUp(TickViewOf(ctx));
+    ReleaseVoice(TickViewOf(ctx));
     ctx.Tone->ToneOff();
     ResetSequencer(ctx.Keyer);
     ctx.Keyer.CwSendQueue = text;
@@ -52,7 +56,8 @@ void StopSending(Context& ctx) {
 bool StopKeyPressed(Context& ctx) {
     TickGuard guard(ctx.TickMutex);
     const KeyerState& k = ctx.Keyer;
-    if (k.CwSendQueue.Empty() && !(k.CqLoopEnabled && !k.CqLoopPaused)) return false;
+    if (k.CwSendQueue.Empty() && !VoiceBusy(k) && !(k.CqLoopEnabled && !k.CqLoopPaused))
+        return false;
     ReleaseForAbort(TickViewOf(ctx));
     EndTransmission(ctx, " ");
     return true;
@@ -61,6 +66,7 @@ bool StopKeyPressed(Context& ctx) {
 bool QueueIdleOrCqCall(Context& ctx) {
     TickGuard guard(ctx.TickMutex);
     const auto& q = ctx.Keyer.CwSendQueue;
+    if (VoiceBusy(ctx.Keyer) && q.Empty()) return ctx.Keyer.Voice.CqCall;
     return q.Empty() || q.View().back() == kEndOfLoopMark;
 }
 

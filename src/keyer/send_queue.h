@@ -20,7 +20,8 @@ void StopSending(Context& ctx);
 // or the CQ loop is running, AbortSending, and true; an idle keyer is left
 // as it is (a screen's own Esc may then close the screen alone).
 bool StopKeyPressed(Context& ctx);
-// True when the queue is empty or ends with the CQ loop's end mark.
+// True when the queue is empty or ends with the CQ loop's end mark (a spoken
+// message: when it is the CQ call).
 bool QueueIdleOrCqCall(Context& ctx);
 
 }  // namespace teskalo

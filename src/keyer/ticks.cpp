@@ -2,6 +2,7 @@
 
 #include "keyer/cw_timing.h"
 #include "keyer/keyer_step.h"
+#include "keyer/voice_keyer.h"
 
 namespace teskalo {
 namespace {
@@ -18,6 +19,9 @@ void ResetTickState(KeyerState& k) {
     k.ActiveTimeCounting = true;
     k.SidetoneOn = true;
     k.SidetoneHz = 500;
+    k.Voice.Phase = VoicePhase::Idle;
+    k.Voice.CqCall = false;
+    k.Voice.CqLoopSpoken = false;
     k.DashNumerator = 900;
     k.GapFactor = 1.0;
 }
@@ -31,7 +35,8 @@ void Tick(void* arg) {
 }
 
 bool Idle(void* arg) {
-    return ViewOf(arg).Keyer.CwSendQueue.Empty();
+    const KeyerState& k = ViewOf(arg).Keyer;
+    return k.CwSendQueue.Empty() && !VoiceBusy(k);
 }
 
 // Every eleventh tick is the clock's: the coming one is the (11 - TickDivider)-th.

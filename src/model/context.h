@@ -31,6 +31,8 @@
 #include "platform/keyport/port_registers.h"
 #include "platform/keyport/port_slots.h"
 #include "platform/keyport/speaker.h"
+#include "platform/keyport/voice_player.h"
+#include "platform/keyport/voice_recorder.h"
 #include "platform/keys/keyboard.h"
 #include "platform/term/console.h"
 #include "platform/ticks/clock.h"
@@ -257,6 +259,9 @@ struct Context {
     // Keyer hardware: no port and silence until main or a test puts real ones here.
     PortRegisters* Registers = &NullPortRegisters::Instance();
     Speaker* Tone = &NullSpeaker::Instance();
+    // The voice keyer's player and the microphone for its recordings.
+    VoicePlayer* Voice = &NullVoicePlayer::Instance();
+    VoiceRecorder* Recorder = &NullVoiceRecorder::Instance();
     // Signalled by the clock tick when it changed the top row, so that the
     // terminal, waiting for a key, shows it; none in tests.
     WakeEvent* ScreenWritten = nullptr;
@@ -270,8 +275,9 @@ struct Context {
 
 // The tick's view of this context (see TickView).
 inline TickView TickViewOf(Context& ctx) {
-    return {ctx.Keyer,        ctx.Station, ctx.Entry.AbbrevOn, ctx.Ports, ctx.Registers, ctx.Tone,
-            ctx.Con.Screen(), ctx.Clock,   ctx.ScreenWritten,  ctx.Log,   ctx.TickMutex};
+    return {ctx.Keyer, ctx.Station,  ctx.Entry.AbbrevOn, ctx.Ports, ctx.Registers,
+            ctx.Tone,  ctx.Voice,    ctx.Con.Screen(),   ctx.Clock, ctx.ScreenWritten,
+            ctx.Log,   ctx.TickMutex};
 }
 
 inline void SetCurrentQso(Context& ctx, int n) {

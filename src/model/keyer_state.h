@@ -21,6 +21,34 @@ struct CwTiming {
     uint16_t LetterGapTicks = 28;
 };
 
+// The line that keys the transmitter for a voice message: RTS or DTR of the
+// serial key port (DTR is then the CW key line too, so CW and voice take turns
+// by mode), or none (no serial key port: the message is not sent).
+enum class PttLine : uint8_t { Rts, Dtr };
+
+// Where a voice message stands. Keying: asked for by the main loop, PTT goes
+// up on the next tick; Lead: PTT up, the sound not yet started; Playing: the
+// player sends the sound; Tail: the sound is out, PTT still up.
+enum class VoicePhase : uint8_t { Idle, Keying, Lead, Playing, Tail };
+
+struct VoiceState {
+    // The voice keyer is on (a VOICE folder beside the log): F1..F10 speak in SSB, AM and FM.
+    bool Enabled = false;
+    PttLine Line = PttLine::Rts;
+    // Ticks (1193182/5957 Hz, 4.99 ms each) from PTT up to the first sample,
+    // and from the last sample to PTT down: 50 ms and 20 ms, rounded up.
+    uint16_t LeadTicks = 11;
+    uint16_t TailTicks = 5;
+    VoicePhase Phase = VoicePhase::Idle;
+    uint16_t Counter = 0;
+    // The message going out is the CQ loop's: its end starts the pause.
+    bool CqCall = false;
+    // The CQ loop's repetitions are spoken (the loaded clip is F1's).
+    bool CqLoopSpoken = false;
+    // PTT on DTR in a phone mode: DTR is the transmitter's PTT, so no CW is keyed.
+    bool CwOff = false;
+};
+
 struct KeyerState {
     PString<kQueueCapacity> CwSendQueue;
     uint8_t ElementIndex = 0;
@@ -42,6 +70,8 @@ struct KeyerState {
 
     bool SidetoneOn = true;
     uint16_t SidetoneHz = 500;
+
+    VoiceState Voice;
 };
 
 // The "ticks held off" guard.

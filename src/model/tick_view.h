@@ -11,6 +11,7 @@
 #include "model/keyer_state.h"
 #include "platform/keyport/port_registers.h"
 #include "platform/keyport/speaker.h"
+#include "platform/keyport/voice_player.h"
 #include "platform/term/screen_array.h"
 #include "platform/ticks/clock.h"
 #include "platform/ticks/tick_lock.h"
@@ -32,6 +33,8 @@ struct TickView {
     const PortState& Ports;
     PortRegisters* const& Registers;
     Speaker* const& Tone;
+    // The voice messages' sound: play, stop and "still playing" only.
+    VoicePlayer* const& Voice;
     // The screen array alone, for the clock's cells in the top row; never the console.
     ScreenArray& Screen;
     ProgramClock& Clock;

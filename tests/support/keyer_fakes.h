@@ -3,6 +3,7 @@
 // the devices opened behind them, and a speaker that records the tone.
 
 #include <array>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,6 +51,33 @@ class RecordingSpeaker : public Speaker {
         ++Starts;
     }
     void StopTone() override { On = false; }
+};
+
+// A voice player whose sound lasts `Length` calls of Advance() (one a tick in
+// the tests), with every Play and Stop counted and the clip it was given kept.
+class FakeVoicePlayer : public VoicePlayer {
+  public:
+    int Length = 40;
+    int Left = 0;
+    int Plays = 0, Stops = 0;
+    std::shared_ptr<const VoiceClip> Clip;
+    std::string Refusal;  // what Load says: the device cannot play
+    std::string Load(std::shared_ptr<const VoiceClip> clip) override {
+        if (Refusal.empty()) Clip = std::move(clip);
+        return Refusal;
+    }
+    void Play() override {
+        ++Plays;
+        Left = Length;
+    }
+    void Stop() override {
+        ++Stops;
+        Left = 0;
+    }
+    bool Playing() const override { return Left > 0; }
+    void Advance() {
+        if (Left > 0) --Left;
+    }
 };
 
 }  // namespace teskalo::test
