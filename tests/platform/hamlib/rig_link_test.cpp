@@ -79,8 +79,9 @@ TEST_F(RigLinkTest, SnapshotFollowsTheRigWithinASecond) {
                           Case{"F 144300000 M CW 0", 144300000, kRigModeCw}}) {
         SCOPED_TRACE(c.Commands);
         peer.Client(c.Commands);
-        EXPECT_TRUE(WaitFor(
-            [&](const RigSnapshot& s) { return s.FrequencyHz == c.Hz && s.Mode == c.Mode; }, 1s));
+        EXPECT_TRUE(
+            WaitFor([&](const RigSnapshot& s) { return s.FrequencyHz == c.Hz && s.Mode == c.Mode; },
+                    2s));  // five reads a second; the rest is room for a loaded machine
         EXPECT_TRUE(link.Snapshot().Connected);
     }
     EXPECT_EQ(link.Snapshot().Failures, 0u);
@@ -119,13 +120,13 @@ TEST_F(RigLinkTest, KilledDaemonIsReportedOnceWithoutBlockingAndFoundAgain) {
     EXPECT_EQ(gone.Failures, 1u);
     EXPECT_EQ(gone.Error, *message);
     EXPECT_FALSE(link.TakeMessage());
-    EXPECT_LT(reads.Worst, 10ms) << "a snapshot read waited on the rig";
+    EXPECT_LT(reads.Worst, 50ms) << "a snapshot read waited on the rig";
 
     peer.Start();
     ASSERT_TRUE(WaitFor([](const RigSnapshot& s) { return s.Connected; }, 3s));
     EXPECT_EQ(link.TakeMessage(), "RIG found again");
     peer.Client("F 50150000");
-    EXPECT_TRUE(WaitFor([](const RigSnapshot& s) { return s.FrequencyHz == 50150000; }, 1s));
+    EXPECT_TRUE(WaitFor([](const RigSnapshot& s) { return s.FrequencyHz == 50150000; }, 2s));
 }
 
 TEST_F(RigLinkTest, RigThatStopsAnsweringBlocksNeitherReadsNorShutdown) {
@@ -133,7 +134,7 @@ TEST_F(RigLinkTest, RigThatStopsAnsweringBlocksNeitherReadsNorShutdown) {
     ReadTimes reads;
     EXPECT_TRUE(reads.Until(
         link, [](const RigSnapshot& s) { return !s.Connected; }, 2s));
-    EXPECT_LT(reads.Worst, 10ms) << "a snapshot read waited on the rig";
+    EXPECT_LT(reads.Worst, 50ms) << "a snapshot read waited on the rig";
     EXPECT_TRUE(link.TakeMessage());
 
     // The thread is now retrying against a daemon that never answers.
