@@ -48,7 +48,10 @@ class TempDir {
 struct Position {
     Position(const std::string& name, const std::string& url) : Disk(Dir.Path()) {
         teskalo::NetLinkSettings s;
-        s.Net = {true, url, name, 1};
+        s.Net.Enabled = true;
+        s.Net.Url = url;
+        s.Net.Urls = {url};
+        s.Net.Position = name;
         s.LogName = "BENCH";
         Link = std::make_unique<teskalo::NetLink>(Disk, s);
     }

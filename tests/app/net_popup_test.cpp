@@ -50,7 +50,7 @@ TEST(NetPopup, TotalsPerBandAndPositionWithTheStationsSum) {
     h.Ctx.Net.Lines = {"B: QA9AAA on 432.210"};
 
     const std::vector<std::string> lines =
-        NetPopupLines(h.Ctx, NetState{true, "connection lost", 1, 3});
+        NetPopupLines(h.Ctx, NetState{true, "connection lost", 1, 3, "", {}, ""});
     const std::vector<std::string> expected = {
         "Position A   link UP   to send 1   others' contacts 3",
         "Last failure: connection lost",

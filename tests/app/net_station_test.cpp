@@ -22,7 +22,14 @@ using Clock = std::chrono::steady_clock;
 
 struct Position : test::RunningStation {
     Position(const std::string& name, const std::string& url) {
-        Ctx.Net.ReadConfig = [name, url] { return NetConfigResult{{true, url, name, 1}, ""}; };
+        Ctx.Net.ReadConfig = [name, url] {
+            NetConfigResult r;
+            r.Config.Enabled = true;
+            r.Config.Url = url;
+            r.Config.Urls = {url};
+            r.Config.Position = name;
+            return r;
+        };
     }
     // Starts the entry loop again at the CALL field of the row where the keys
     // ran out, with the keys added since.

@@ -47,7 +47,10 @@ struct Station {
     }
     void Start() {
         NetLinkSettings s;
-        s.Net = {true, Url, Position, 1};
+        s.Net.Enabled = true;
+        s.Net.Url = Url;
+        s.Net.Urls = {Url};
+        s.Net.Position = Position;
         s.LogName = "APRIL";
         s.NowSeconds = [] { return int64_t{1766512345}; };
         Link = std::make_unique<NetLink>(Disk, s);
