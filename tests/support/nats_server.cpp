@@ -31,8 +31,9 @@ bool NatsServer::Start() {
     RefuseServerInFastTest("nats-server");
     const std::string port = std::to_string(port_);
     const std::string log = storeDir_ + "/server.log";
-    std::vector<std::string> args = {"nats-server", "-js", "-a",  "127.0.0.1",
-                                     "-p",          port,  "-sd", storeDir_};
+    std::vector<std::string> args = {"nats-server"};
+    if (!config_.empty()) args.insert(args.end(), {"-c", config_});
+    args.insert(args.end(), {"-js", "-a", "127.0.0.1", "-p", port, "-sd", storeDir_});
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
