@@ -49,8 +49,10 @@ struct Station {
     void Start() {
         NetLinkSettings s = Settings;
         s.Net.Enabled = true;
-        s.Net.Url = Url;
-        s.Net.Urls = {Url};
+        if (s.Net.Urls.empty()) {
+            s.Net.Url = Url;
+            s.Net.Urls = {Url};
+        }
         s.Net.Position = Position;
         s.LogName = "APRIL";
         s.NowSeconds = [] { return int64_t{1766512345}; };
@@ -572,6 +574,186 @@ TEST_F(NetLinkTest, AClockFarFromTheServersIsTold) {
         PollUntil({&a}, milliseconds(3000), [&] { return !a.Link->State().ClockWarning.empty(); }));
     EXPECT_EQ(a.Link->State().ClockWarning.substr(0, 14), "this clock is ");
     EXPECT_NE(a.Link->State().ClockWarning.find("ahead of the server's"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace teskalo
+
+namespace teskalo {
+namespace {
+
+// The rights of one position's user on the log APRIL, as NETWORK.md gives them.
+std::string PositionUser(const std::string& user, const std::string& password,
+                         const std::string& position) {
+    return "    { user: \"" + user + "\", password: \"" + password + R"(", permissions: {
+      publish: {
+        allow: ["$KV.TESKALO_APRIL.)" +
+           position + R"(.>", "teskalo.TESKALO_APRIL.talk.)" + position + R"(",
+                "$JS.API.INFO", "$JS.API.STREAM.INFO.KV_TESKALO_APRIL",
+                "$JS.API.STREAM.INFO.TESKALO_APRIL_TALK",
+                "$JS.API.STREAM.CREATE.KV_TESKALO_APRIL",
+                "$JS.API.STREAM.CREATE.TESKALO_APRIL_TALK",
+                "$JS.API.CONSUMER.CREATE.KV_TESKALO_APRIL",
+                "$JS.API.CONSUMER.CREATE.KV_TESKALO_APRIL.>",
+                "$JS.API.CONSUMER.DELETE.KV_TESKALO_APRIL.*",
+                "$JS.API.CONSUMER.INFO.KV_TESKALO_APRIL.*",
+                "$JS.API.STREAM.MSG.GET.KV_TESKALO_APRIL",
+                "$JS.API.DIRECT.GET.KV_TESKALO_APRIL", "$JS.API.DIRECT.GET.KV_TESKALO_APRIL.>",
+                "$JS.FC.KV_TESKALO_APRIL.>"]
+        deny: ["$JS.API.STREAM.DELETE.>", "$JS.API.STREAM.PURGE.>", "$JS.API.STREAM.UPDATE.>"]
+      }
+      subscribe: { allow: ["_INBOX.>", "teskalo.TESKALO_APRIL.talk.*"] }
+    } }
+)";
+}
+
+// A server that takes TLS only, with a CA and certificates the test makes,
+// and one user per position.
+class NetSecureTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!test::NatsServer::Installed()) GTEST_SKIP() << "nats-server is not installed";
+        if (std::system("command -v openssl >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "openssl is not installed";
+        const std::string d = Certs.Path();
+        const std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+        const std::string make =
+            "cd " + d + " && openssl req -x509" + ec +
+            " -keyout ca-key.pem -out ca.pem -days 2 -subj /CN=teskalo-test-ca && "
+            "openssl req" +
+            ec +
+            " -keyout server-key.pem -out server.csr -subj /CN=127.0.0.1 && "
+            "printf 'subjectAltName=IP:127.0.0.1\\n' > ext.cnf && "
+            "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca-key.pem -CAcreateserial "
+            "-out server.pem -days 2 -extfile ext.cnf";
+        ASSERT_EQ(std::system(("(" + make + ") >openssl.log 2>&1").c_str()), 0);
+        const std::string config = d + "/server.conf";
+        std::string text = "tls {\n  cert_file: \"" + d + "/server.pem\"\n  key_file: \"" + d +
+                           "/server-key.pem\"\n  timeout: 2\n}\nauthorization {\n  users = [\n" +
+                           PositionUser("pos-a", "pw-a-9f3k", "A") +
+                           PositionUser("pos-b", "pw-b-7q2m", "B") + "  ]\n}\n";
+        FILE* f = std::fopen(config.c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+        Server.UseConfig(config);
+        ASSERT_TRUE(Server.Start());
+    }
+    std::string Url(const std::string& user) const {
+        return "tls://" + user + "@127.0.0.1:" + std::to_string(Server.Port());
+    }
+    void Secure(Station& s, const std::string& user) {
+        s.Settings.Net.CaFile = Certs.Path() + "/ca.pem";
+        s.Settings.Net.Urls = {Url(user)};
+        s.Settings.Net.Url = Url(user);
+        s.Settings.Net.Secrets = {user.substr(user.find(':') + 1), user};
+    }
+
+    test::TempDir Store, Certs;
+    test::NatsServer Server{Store.Path()};
+};
+
+TEST_F(NetSecureTest, TheRightUserConnectsOverTlsAndTheOthersAreRefused) {
+    Station a("A", "", false), b("B", "", false);
+    Secure(a, "pos-a:pw-a-9f3k");
+    Secure(b, "pos-b:pw-b-7q2m");
+    a.Start();
+    b.Start();
+    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(5000),
+                          [&] { return a.Link->State().Up && b.Link->State().Up; }))
+        << a.Link->State().LastError << " / " << b.Link->State().LastError;
+    a.Link->Publish(2, 1, RecordOf("QA1AAA", 1), {});
+    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(3000), [&] { return b.Has("A.2.1"); }));
+
+    struct Case {
+        const char* Name;
+        std::string User;
+        bool Ca;
+        std::string Reason;
+    } cases[] = {
+        {"wrong password", "pos-a:wrong-pw-1", true, "authorization violation"},
+        {"no user", "", true, "authorization violation"},
+        {"no CA", "pos-a:pw-a-9f3k", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Station s("A", "", false);
+        Secure(s, c.User.empty() ? "x" : c.User);
+        if (c.User.empty()) {
+            s.Settings.Net.Urls = {"tls://127.0.0.1:" + std::to_string(Server.Port())};
+            s.Settings.Net.Secrets.clear();
+        }
+        if (!c.Ca) s.Settings.Net.CaFile.clear();
+        s.Start();
+        ASSERT_TRUE(PollUntil({&s}, milliseconds(3000),
+                              [&] { return !s.Link->State().LastError.empty(); }));
+        const std::string error = s.Link->State().LastError;
+        EXPECT_FALSE(s.Link->State().Up);
+        if (!c.Reason.empty()) {
+            EXPECT_NE(error.find(c.Reason), std::string::npos) << error;
+        }
+        EXPECT_EQ(error.find("pw-a"), std::string::npos) << error;
+    }
+}
+
+TEST_F(NetSecureTest, APositionsUserCannotDeleteTheBucketNorWriteAnothersKeys) {
+    Station b("B", "", false);
+    Secure(b, "pos-b:pw-b-7q2m");
+    b.Start();
+    b.Link->Publish(2, 1, RecordOf("QA1BBB", 1), {});
+    ASSERT_TRUE(PollUntil({&b}, milliseconds(5000), [&] {
+        return b.Link->State().Up && b.Link->State().Outbox == 0;
+    })) << b.Link->State().LastError;
+
+    struct Quiet : NetSessionEvents {
+        void OnEntry(std::string_view, std::string_view, uint64_t, bool) override {}
+        void OnTalk(std::string_view) override {}
+        void OnConnection(bool) override {}
+    } events;
+    NetSessionSettings s;
+    s.Urls = {Url("pos-a:pw-a-9f3k")};
+    s.CaFile = Certs.Path() + "/ca.pem";
+    s.Bucket = "TESKALO_APRIL";
+    s.TalkSubject = "teskalo.TESKALO_APRIL.talk";
+    s.TalkFrom = "A";
+    s.RequestTimeoutMs = 500;
+    NetSession asA(s, events);
+    ASSERT_EQ(asA.Open(), "");
+    NetWriteResult foreign = asA.Write("B.2.1", ValueFrom(7, RecordOf("QA1FAKE", 1)), 1, "fake-1");
+    EXPECT_EQ(foreign.What, NetWriteResult::Outcome::Failed);
+    EXPECT_EQ(foreign.Error.rfind("permissions violation", 0), 0u) << foreign.Error;
+    EXPECT_EQ(asA.Write("A.2.1", ValueFrom(7, RecordOf("QA1AAA", 1)), 0, "own-1").What,
+              NetWriteResult::Outcome::Stored);
+    asA.Close();
+
+    natsOptions* o = nullptr;
+    natsConnection* conn = nullptr;
+    jsCtx* js = nullptr;
+    ASSERT_EQ(natsOptions_Create(&o), NATS_OK);
+    const std::string url = Url("pos-a:pw-a-9f3k");
+    natsOptions_SetURL(o, url.c_str());
+    natsOptions_SetSecure(o, true);
+    natsOptions_LoadCATrustedCertificates(o, (Certs.Path() + "/ca.pem").c_str());
+    ASSERT_EQ(natsConnection_Connect(&conn, o), NATS_OK);
+    jsOptions jo;
+    jsOptions_Init(&jo);
+    jo.Wait = 500;
+    ASSERT_EQ(natsConnection_JetStream(&js, conn, &jo), NATS_OK);
+    EXPECT_NE(js_DeleteKeyValue(js, "TESKALO_APRIL"), NATS_OK);
+    EXPECT_NE(js_PurgeStream(js, "KV_TESKALO_APRIL", nullptr, nullptr), NATS_OK);
+    jsCtx_Destroy(js);
+    natsConnection_Destroy(conn);
+    natsOptions_Destroy(o);
+
+    b.Poll();
+    ASSERT_TRUE(b.Link->State().Up);
+    std::this_thread::sleep_for(milliseconds(200));  // what a delete would have sent, if any
+    b.Poll();
+    Station check("C", "", false);
+    Secure(check, "pos-b:pw-b-7q2m");
+    check.Start();
+    ASSERT_TRUE(PollUntil({&check}, milliseconds(3000), [&] { return check.Has("A.2.1"); }));
+    EXPECT_EQ(CallOf(b.Link->OtherContacts().at("A.2.1")), "QA1AAA");
 }
 
 }  // namespace
