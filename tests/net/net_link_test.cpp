@@ -758,3 +758,119 @@ TEST_F(NetSecureTest, APositionsUserCannotDeleteTheBucketNorWriteAnothersKeys) {
 
 }  // namespace
 }  // namespace teskalo
+
+namespace teskalo {
+namespace {
+
+// Three servers in one JetStream cluster, the bucket at replicas 3.
+class NetClusterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!test::NatsServer::Installed()) GTEST_SKIP() << "nats-server is not installed";
+        for (int i = 0; i < 3; ++i) RoutePorts[i] = test::FreeLoopbackPort();
+        for (int i = 0; i < 3; ++i) {
+            std::string routes;
+            for (int j = 0; j < 3; ++j)
+                if (j != i)
+                    routes += (routes.empty() ? "\"" : ", \"") +
+                              std::string("nats-route://127.0.0.1:") +
+                              std::to_string(RoutePorts[j]) + "\"";
+            const std::string config = Stores[i].Path() + "/node.conf";
+            const std::string text = "server_name: n" + std::to_string(i + 1) +
+                                     "\ncluster {\n  name: teskalo\n  listen: 127.0.0.1:" +
+                                     std::to_string(RoutePorts[i]) + "\n  routes: [" + routes +
+                                     "]\n}\n";
+            FILE* f = std::fopen(config.c_str(), "w");
+            ASSERT_TRUE(f);
+            std::fputs(text.c_str(), f);
+            std::fclose(f);
+            Nodes[i].UseConfig(config);
+        }
+    }
+    std::string Log(int i) const {
+        std::string text, line;
+        FILE* f = std::fopen((Stores[i].Path() + "/server.log").c_str(), "r");
+        if (!f) return "no log";
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, f)) text += buf;
+        std::fclose(f);
+        return text.substr(text.size() > 1500 ? text.size() - 1500 : 0);
+    }
+    std::vector<std::string> Urls() const {
+        return {Nodes[0].Url(), Nodes[1].Url(), Nodes[2].Url()};
+    }
+    // The bucket has a leader and both other replicas are current, as seen from node 1.
+    bool BucketWhole() const {
+        natsConnection* conn = nullptr;
+        jsCtx* js = nullptr;
+        jsStreamInfo* si = nullptr;
+        bool whole = false;
+        if (natsConnection_ConnectTo(&conn, Nodes[0].Url().c_str()) == NATS_OK &&
+            natsConnection_JetStream(&js, conn, nullptr) == NATS_OK &&
+            js_GetStreamInfo(&si, js, "KV_TESKALO_APRIL", nullptr, nullptr) == NATS_OK) {
+            whole = si->Cluster && si->Cluster->Leader && si->Cluster->ReplicasLen == 2;
+            for (int i = 0; whole && i < si->Cluster->ReplicasLen; ++i)
+                whole = si->Cluster->Replicas[i]->Current && !si->Cluster->Replicas[i]->Offline;
+        }
+        if (si) jsStreamInfo_Destroy(si);
+        if (js) jsCtx_Destroy(js);
+        if (conn) natsConnection_Destroy(conn);
+        return whole;
+    }
+    void Join(Station& s) {
+        s.Settings.Net.Urls = Urls();
+        s.Settings.Net.Url = Nodes[0].Url();
+        s.Settings.Net.Replicas = 3;
+        s.Start();
+    }
+
+    test::TempDir Stores[3];
+    test::NatsServer Nodes[3]{test::NatsServer(Stores[0].Path()),
+                              test::NatsServer(Stores[1].Path()),
+                              test::NatsServer(Stores[2].Path())};
+    int RoutePorts[3] = {};
+};
+
+TEST_F(NetClusterTest, APositionFindsALiveNodeAndKeepsPublishingWhenItsNodeIsKilled) {
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Nodes[i].Start()) << Log(i);
+    Station b("B", "", false);
+    Join(b);  // makes the bucket at replicas 3 once the cluster has a leader
+    ASSERT_TRUE(PollUntil({&b}, milliseconds(30000), [&] {
+        return b.Link->State().Up && b.Link->State().BucketWarnings.empty();
+    })) << b.Link->State().LastError;
+
+    Nodes[0].Stop();
+    Station a("A", "", false);
+    Join(a);  // its first URL is down
+    auto publish = [&](int from, int to) {
+        for (int n = from; n <= to; ++n)
+            a.Link->Publish(2, n, RecordOf("QA" + std::to_string(n) + "AAA", n), {});
+    };
+    publish(1, 5);
+    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(15000), [&] {
+        return b.Link->OtherContacts(2).size() == 5;
+    })) << a.Link->State().LastError;
+    ASSERT_TRUE(Nodes[0].Start());
+    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(20000), [&] { return BucketWhole(); }));
+    // A is on node 2 or 3: each is killed in turn, so one of them was A's.
+    for (int node : {1, 2}) {
+        const size_t before = b.Link->OtherContacts(2).size();
+        Nodes[node].Kill();
+        publish(static_cast<int>(before) + 1, static_cast<int>(before) + 3);
+        ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(40000),
+                              [&] {
+                                  return b.Link->OtherContacts(2).size() == before + 3 &&
+                                         a.Link->State().Outbox == 0;
+                              }))
+            << "node " << node + 1 << ": " << a.Link->State().LastError << " outbox "
+            << a.Link->State().Outbox << " B has " << b.Link->OtherContacts(2).size();
+        ASSERT_TRUE(Nodes[node].Start());
+        ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(20000), [&] { return BucketWhole(); }));
+    }
+    for (int n = 1; n <= 11; ++n)
+        EXPECT_EQ(CallOf(b.Link->OtherContacts().at("A.2." + std::to_string(n))),
+                  "QA" + std::to_string(n) + "AAA");
+}
+
+}  // namespace
+}  // namespace teskalo

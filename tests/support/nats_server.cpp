@@ -69,6 +69,14 @@ void NatsServer::Thaw() {
     if (pid_ > 0) ::kill(pid_, SIGCONT);
 }
 
+void NatsServer::Kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+}
+
 void NatsServer::Stop() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGCONT);  // a frozen server could not end

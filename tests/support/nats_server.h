@@ -24,6 +24,8 @@ class NatsServer {
     bool Start();
     // SIGTERM to our pid, then waits for it to end.
     void Stop();
+    // SIGKILL: the server ends at once, as when its machine goes.
+    void Kill();
     // SIGSTOP / SIGCONT: the server keeps its connections but answers nothing,
     // as behind a network that went away.
     void Freeze();
