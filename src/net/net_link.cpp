@@ -261,6 +261,11 @@ void NetLink::Run() {
 }
 
 bool NetLink::OpenSession(NetSession& session) {
+    {
+        // Before the watch starts: what it brings of this position's keys counts.
+        std::lock_guard lock(mu_);
+        seenOwn_.clear();
+    }
     std::string error = session.Open();
     if (!error.empty()) {
         SetLink(false, error);
@@ -270,7 +275,6 @@ bool NetLink::OpenSession(NetSession& session) {
         std::lock_guard lock(mu_);
         recheck_ = false;
         reassertDue_ = true;  // every link start compares the band logs with the bucket
-        seenOwn_.clear();
     }
     ownRevision_.clear();
     lastBucketCheck_ = {};
