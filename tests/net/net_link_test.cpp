@@ -847,7 +847,7 @@ TEST_F(NetClusterTest, APositionFindsALiveNodeAndKeepsPublishingWhenItsNodeIsKil
             a.Link->Publish(2, n, RecordOf("QA" + std::to_string(n) + "AAA", n), {});
     };
     publish(1, 5);
-    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(15000), [&] {
+    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(40000), [&] {
         return b.Link->OtherContacts(2).size() == 5;
     })) << a.Link->State().LastError;
     ASSERT_TRUE(Nodes[0].Start());

@@ -22,6 +22,7 @@ constexpr auto kCallbackDrain = std::chrono::seconds(5);
 constexpr int64_t kTalkMaxAgeNs = 60LL * 1000 * 1000 * 1000;
 constexpr int64_t kTalkMaxMsgs = 1000;
 constexpr int kWrongLastSequence = 10071;
+constexpr int64_t kWatchHeartbeatNs = 1000LL * 1000 * 1000;
 
 bool Contains(const char* text, const char* part) {
     return text && std::strstr(text, part) != nullptr;
@@ -277,6 +278,10 @@ std::string NetSession::Impl::StartWatch() {
     so.Stream = stream.c_str();
     so.Ordered = true;
     so.Config.DeliverPolicy = js_DeliverLastPerSubject;
+    // The watch notices a lost stream leader (a cluster node gone) by its
+    // missing heartbeats and starts again from the last sequence seen: one a
+    // second makes that a few seconds instead of the default's fifteen.
+    so.Config.Heartbeat = kWatchHeartbeatNs;
     jsErrCode jerr = static_cast<jsErrCode>(0);
     natsStatus s =
         js_Subscribe(&Watch, Js, subject.c_str(), OnWatchMessage, this, nullptr, &so, &jerr);
