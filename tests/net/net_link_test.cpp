@@ -626,7 +626,7 @@ class NetSecureTest : public ::testing::Test {
             "printf 'subjectAltName=IP:127.0.0.1\\n' > ext.cnf && "
             "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca-key.pem -CAcreateserial "
             "-out server.pem -days 2 -extfile ext.cnf";
-        ASSERT_EQ(std::system(("(" + make + ") >openssl.log 2>&1").c_str()), 0);
+        ASSERT_EQ(std::system(("(" + make + ") >" + d + "/openssl.log 2>&1").c_str()), 0);
         const std::string config = d + "/server.conf";
         std::string text = "tls {\n  cert_file: \"" + d + "/server.pem\"\n  key_file: \"" + d +
                            "/server-key.pem\"\n  timeout: 2\n}\nauthorization {\n  users = [\n" +
