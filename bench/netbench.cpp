@@ -3,7 +3,8 @@
 // contacts as fast as it can (the outbox append and fsync included) and
 // position B takes them in; then A stores COUNT more one at a time and B
 // waits for each, which gives the delay from completion at A to the contact
-// known at B. Default COUNT 1000.
+// known at B. Default COUNT 1000. With --tls the server takes TLS only, with
+// a CA and a certificate made here with openssl, and the positions trust that CA.
 
 #include <stdlib.h>
 
@@ -46,9 +47,14 @@ class TempDir {
 };
 
 struct Position {
-    Position(const std::string& name, const std::string& url) : Disk(Dir.Path()) {
+    Position(const std::string& name, const std::string& url, const std::string& ca)
+        : Disk(Dir.Path()) {
         teskalo::NetLinkSettings s;
-        s.Net = {true, url, name, 1};
+        s.Net.Enabled = true;
+        s.Net.Url = url;
+        s.Net.Urls = {url};
+        s.Net.CaFile = ca;
+        s.Net.Position = name;
         s.LogName = "BENCH";
         Link = std::make_unique<teskalo::NetLink>(Disk, s);
     }
@@ -82,14 +88,44 @@ double Percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
-int Run(int count) {
-    TempDir store;
+// A CA and a server certificate for 127.0.0.1 in `dir`, and the server's
+// configuration that takes TLS only; false when openssl failed.
+bool MakeTls(const std::string& dir) {
+    const std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+    const std::string make =
+        "(cd " + dir + " && openssl req -x509" + ec +
+        " -keyout ca-key.pem -out ca.pem -days 2 -subj /CN=bench-ca && openssl req" + ec +
+        " -keyout server-key.pem -out server.csr -subj /CN=127.0.0.1 && "
+        "printf 'subjectAltName=IP:127.0.0.1\\n' > ext.cnf && openssl x509 -req -in server.csr "
+        "-CA ca.pem -CAkey ca-key.pem -CAcreateserial -out server.pem -days 2 -extfile ext.cnf) "
+        ">" +
+        dir + "/openssl.log 2>&1";
+    if (std::system(make.c_str()) != 0) return false;
+    FILE* f = std::fopen((dir + "/server.conf").c_str(), "w");
+    if (!f) return false;
+    std::fprintf(f, "tls {\n  cert_file: \"%s/server.pem\"\n  key_file: \"%s/server-key.pem\"\n}\n",
+                 dir.c_str(), dir.c_str());
+    return std::fclose(f) == 0;
+}
+
+int Run(int count, bool tls) {
+    TempDir store, certs;
     teskalo::test::NatsServer server(store.Path());
+    std::string url = server.Url(), ca;
+    if (tls) {
+        if (!MakeTls(certs.Path())) {
+            std::fprintf(stderr, "teskalo-netbench: openssl could not make the certificates\n");
+            return 1;
+        }
+        server.UseConfig(certs.Path() + "/server.conf");
+        url = "tls://127.0.0.1:" + std::to_string(server.Port());
+        ca = certs.Path() + "/ca.pem";
+    }
     if (!server.Start()) {
         std::fprintf(stderr, "teskalo-netbench: cannot start nats-server\n");
         return 1;
     }
-    Position a("A", server.Url()), b("B", server.Url());
+    Position a("A", url, ca), b("B", url, ca);
     if (!PollUntil(a, std::chrono::seconds(5), [&] { return a.Link->State().Up; }) ||
         !PollUntil(b, std::chrono::seconds(5), [&] { return b.Link->State().Up; })) {
         std::fprintf(stderr, "teskalo-netbench: the links did not come up\n");
@@ -126,7 +162,7 @@ int Run(int count) {
         delays.push_back(Seconds(Clock::now() - start) * 1000.0);
     }
 
-    std::printf("burst of %d contacts:\n", count);
+    std::printf("burst of %d contacts%s:\n", count, tls ? " over TLS" : "");
     std::printf("  stored at A (outbox append + fsync): %8.0f contacts/s\n",
                 count / Seconds(stored - t0));
     std::printf("  confirmed by the server:            %8.0f contacts/s\n",
@@ -144,10 +180,14 @@ int Run(int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int count = argc > 1 ? std::atoi(argv[1]) : 1000;
-    if (argc > 2 || count < 1 || count > teskalo::kNetNumberMax) {
-        std::fprintf(stderr, "usage: teskalo-netbench [COUNT 1..%d]\n", teskalo::kNetNumberMax);
+    int arg = 1;
+    const bool tls = argc > arg && std::string(argv[arg]) == "--tls";
+    if (tls) ++arg;
+    int count = argc > arg ? std::atoi(argv[arg]) : 1000;
+    if (argc > arg + 1 || count < 1 || count > teskalo::kNetNumberMax) {
+        std::fprintf(stderr, "usage: teskalo-netbench [--tls] [COUNT 1..%d]\n",
+                     teskalo::kNetNumberMax);
         return 64;
     }
-    return Run(count);
+    return Run(count, tls);
 }

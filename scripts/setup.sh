@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ clang cmake ninja-build pkg-config clang-format python3 procps libncurses-dev libasound2-dev libgtest-dev tmux
-          libhamlib-dev libhamlib-utils libnats-dev nats-server libclang-rt-14-dev locales
+          libhamlib-dev libhamlib-utils libnats-dev nats-server openssl libclang-rt-14-dev locales
           xterm xvfb xauth xdotool libsndfile1-dev)
 missing=()
 for p in "${packages[@]}"; do

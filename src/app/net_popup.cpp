@@ -32,11 +32,19 @@ std::string TotalsRow(const std::string& band, const std::string& position, cons
     return TotalsRow(band, position, t.Contacts, t.Points, t.Squares.size());
 }
 
+std::string PositionName(const Context& ctx) {
+    return ctx.Net.Link ? ctx.Net.Link->Position() : ctx.Net.Config.Position;
+}
+
 std::vector<std::string> LinkLines(const Context& ctx, const NetState& s) {
-    std::vector<std::string> lines = {"Position " + ctx.Net.Config.Position + "   link " +
-                                      (s.Up ? "UP" : "DOWN") + "   to send " +
-                                      std::to_string(s.Outbox) + "   others' contacts " +
-                                      std::to_string(s.Others)};
+    std::vector<std::string> lines = {
+        "Position " + PositionName(ctx) + "   link " + (s.Up ? "UP" : "DOWN") + "   to send " +
+        std::to_string(s.Outbox) + "   others' contacts " + std::to_string(s.Others)};
+    if (ctx.Net.Link) lines.push_back("Station " + HexId(ctx.Net.Link->Id()));
+    if (!ctx.Net.Config.Urls.empty()) lines.push_back("Servers " + ctx.Net.Config.ShownServers());
+    if (!s.Stopped.empty()) lines.push_back("Publishing STOPPED: " + s.Stopped);
+    for (const std::string& w : s.BucketWarnings) lines.push_back("Warning: " + w);
+    if (!s.ClockWarning.empty()) lines.push_back("Warning: " + s.ClockWarning);
     if (!s.LastError.empty()) lines.push_back("Last failure: " + s.LastError);
     return lines;
 }
@@ -82,7 +90,7 @@ std::vector<std::string> NetPopupLines(const Context& ctx, const NetState& state
     std::vector<std::string> lines = LinkLines(ctx, state);
     lines.emplace_back();
     const StationTotals totals = GatherStationTotals(
-        ctx.Net.Config.Position, ReadAllBandLogs(ctx.Disk, ctx.Log.LogName), ctx.Net.Others);
+        PositionName(ctx), ReadAllBandLogs(ctx.Disk, ctx.Log.LogName), ctx.Net.Others);
     for (std::string& l : TotalsLines(totals)) lines.push_back(std::move(l));
     lines.emplace_back();
     lines.emplace_back(ctx.Net.Lines.empty() ? "No talk lines or messages yet"

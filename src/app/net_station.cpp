@@ -6,6 +6,7 @@
 
 #include "app/statistics_panel.h"
 #include "app/unsaved_writes.h"
+#include "database/band_log.h"
 #include "model/band_table.h"
 #include "model/rcvd_number.h"
 #include "platform/term/pc_colour.h"
@@ -28,6 +29,58 @@ constexpr size_t kBottomLineText = 58;
 
 OtherContact ToOther(const NetContact& c) {
     return {c.Key.Position, c.Key.Band, c.Key.Number, DeserializeQso(c.Value.Record.data())};
+}
+
+// This position's contacts as its band log files and extras hold them: what
+// the link compares with the bucket.
+std::vector<NetOwnContact> OwnContacts(const Context& ctx) {
+    std::vector<NetOwnContact> own;
+    for (int group = 1; group <= kMicrowaveLogGroup; ++group) {
+        const std::string name = BandLogFileName(ctx.Log.LogName, group);
+        if (!ctx.Disk.Exists(name)) continue;
+        const std::string data = ctx.Disk.ReadAll(name);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
+        int number = 0;
+        for (size_t at = 0; at + kQsoRecordSize <= data.size(); at += kQsoRecordSize) {
+            ++number;
+            const QsoRecord r = DeserializeQso(bytes + at);
+            if (r.Call.Str().empty()) continue;  // a slot never logged
+            int band = BandOfLabel(r.Band.Str());
+            if (band == 0 && group < kMicrowaveLogGroup) band = group;
+            if (band == 0) continue;
+            NetOwnContact c;
+            c.Band = band;
+            c.Number = number;
+            std::copy(bytes + at, bytes + at + kQsoRecordSize, c.Record.begin());
+            const ContactKey key{group, number};
+            c.Extras = {ctx.Extras.RcvdNumber(key),
+                        static_cast<uint64_t>(std::max<int64_t>(ctx.Extras.FrequencyHz(key), 0))};
+            own.push_back(std::move(c));
+        }
+    }
+    return own;
+}
+
+// The box of a position whose name another station owns: it stays until a key.
+void ShowStoppedBox(Context& ctx, const std::vector<std::string>& lines) {
+    const WindowState saved = SaveWindowState(ctx.Con);
+    const int width = 66, top = 8;
+    const int left = (80 - width) / 2;
+    ctx.Popups.OpenPopup(ctx.Con, left, top, left + width, top + static_cast<int>(lines.size()) + 3,
+                         " NET: publishing stopped ", 14, 12);
+    ctx.Con.TextBackground(colour::kRed);
+    ctx.Con.TextColor(colour::kWhite);
+    ctx.Con.ClrScr();
+    int row = 1;
+    for (const std::string& line : lines) {
+        ctx.Con.GotoXY(2, row++);
+        ctx.Con.Write(line.substr(0, width - 3));
+    }
+    ctx.Con.GotoXY(2, row + 1);
+    ctx.Con.Write("Press a key");
+    (void)ctx.Keys.Read();
+    ctx.Popups.ClosePopup(ctx.Con);
+    RestoreWindowState(ctx.Con, saved);
 }
 
 void KeepLine(NetStationState& net, const std::string& line) {
@@ -74,10 +127,10 @@ void OpenNetLink(Context& ctx) {
     NetStationState& net = ctx.Net;
     if (!net.Config.Enabled) return;
     ProgramClock& clock = ctx.Clock;
+    auto now = [&clock] { return clock.NowMicros() / 1000000; };
     net.Link = std::make_unique<NetLink>(
         ctx.Disk,
-        NetLinkSettings{net.Config, ctx.Log.LogName,
-                        [&clock] { return clock.NowMicros() / 1000000; }, ctx.OutsideNews});
+        NetLinkSettings{net.Config, ctx.Log.LogName, now, OwnContacts(ctx), now, ctx.OutsideNews});
     // What the cache held: the checks know it before the link is up.
     for (const auto& [key, c] : net.Link->OtherContacts()) net.Others[key] = ToOther(c);
     // The band was counted before the others' contacts were known: the squares
@@ -137,11 +190,14 @@ bool PollNetLink(Context& ctx) {
     if (!update.Contacts.empty() || !update.Removed.empty()) net.OthersChanged = true;
     for (const NetTalk& t : update.Talk) KeepLine(net, t.From + ": " + t.Text);
     for (const std::string& m : update.Messages) KeepLine(net, m);
+    if (!update.StoppedBox.empty()) net.BoxDue = std::move(update.StoppedBox);
     if (update.StateChanged) net.HeaderDue = true;
-    return net.OthersChanged || net.HeaderDue || !net.BottomLineDue.empty();
+    return net.OthersChanged || net.HeaderDue || !net.BottomLineDue.empty() || !net.BoxDue.empty();
 }
 
 bool ServeNetLink(Context& ctx) {
+    if (!ctx.Net.BoxDue.empty() && ctx.Popups.Depth() == 0)
+        ShowStoppedBox(ctx, std::exchange(ctx.Net.BoxDue, {}));
     DrawWhatIsDue(ctx);
     return std::exchange(ctx.Net.OthersChanged, false);
 }

@@ -35,7 +35,7 @@ void TalkCommand(Context& ctx) {
                           kBottomLineLastColumn);
         return;
     }
-    NoteNetLine(ctx, ctx.Net.Config.Position + ": " + line);
+    NoteNetLine(ctx, ctx.Net.Link->Position() + ": " + line);
 }
 
 }  // namespace teskalo

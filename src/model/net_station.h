@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/qso_record.h"
 #include "net/net_config.h"
@@ -37,6 +38,7 @@ struct NetStationState {
     // Waiting to be shown, once no popup covers the main screen.
     bool HeaderDue = false;
     std::string BottomLineDue;
+    std::vector<std::string> BoxDue;  // the lines of a box to show at the next key
     bool OthersChanged = false;
 };
 

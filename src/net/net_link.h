@@ -47,11 +47,24 @@
 
 namespace teskalo {
 
+// One of this position's contacts as its band log files and extras hold it.
+struct NetOwnContact {
+    int Band = 0, Number = 0;
+    NetRecord Record{};
+    NetExtras Extras;
+};
+
 struct NetLinkSettings {
     NetConfig Net;
     std::string LogName;
     // The store time of a contact, seconds since 1970 UTC; empty: system time.
     std::function<int64_t()> NowSeconds;
+    // This position's contacts (the band logs are the truth): compared with
+    // the bucket at every link start and whenever the bucket was made again,
+    // and every one missing there or different sent again.
+    std::vector<NetOwnContact> OwnContacts;
+    // The clock compared with the server's, seconds since 1970; empty: system time.
+    std::function<int64_t()> ClockSeconds;
     // Signalled when something arrives for Poll, so that the main loop waits
     // for it instead of asking; none: the caller polls.
     WakeEvent* News = nullptr;
@@ -62,6 +75,11 @@ struct NetState {
     std::string LastError;  // the last failure, kept after the link is back
     size_t Outbox = 0;      // this position's contacts not yet confirmed
     size_t Others = 0;      // the other positions' contacts known
+    // Publishing stopped because another station owns this position's keys:
+    // what the operator reads, else empty.
+    std::string Stopped;
+    std::vector<std::string> BucketWarnings;  // the bucket below what the station needs
+    std::string ClockWarning;                 // this clock far from the server's
     bool operator==(const NetState&) const = default;
 };
 
@@ -71,10 +89,12 @@ struct NetUpdate {
     std::vector<NetKey> Removed;       // keys deleted from the bucket by hand
     std::vector<NetTalk> Talk;
     std::vector<std::string> Messages;  // one per thing skipped, safe to show
+    // Lines of the box that says publishing stopped; once, when it stopped.
+    std::vector<std::string> StoppedBox;
     bool StateChanged = false;
     bool Empty() const {
         return Contacts.empty() && Removed.empty() && Talk.empty() && Messages.empty() &&
-               !StateChanged;
+               StoppedBox.empty() && !StateChanged;
     }
 };
 
@@ -98,6 +118,8 @@ class NetLink : private NetSessionEvents {
     // Nothing when all is on disk. Throws RuntimeError.
     void FlushOutbox();
     // Queues a talk line (cut to kTalkTextMax); false when the link is down.
+    // A line the server does not confirm is told "NET: talk line not
+    // delivered: ..." in a message.
     bool Talk(const std::string& text);
     // Takes what arrived; never waits. Rethrows what ended the link thread
     // other than a file failure (which is a message).
@@ -107,6 +129,7 @@ class NetLink : private NetSessionEvents {
     const std::map<std::string, NetContact>& OtherContacts() const { return view_; }
     std::vector<NetContact> OtherContacts(int band) const;
     const NetState& State() const { return state_; }
+    // This position's name: TESKALO_POSITION, or the host name and a part of the id.
     const std::string& Position() const { return position_; }
     uint64_t Id() const { return id_; }
 
@@ -114,12 +137,24 @@ class NetLink : private NetSessionEvents {
     void OnEntry(std::string_view key, std::string_view value, uint64_t sequence,
                  bool removed) override;
     void OnTalk(std::string_view payload) override;
+    void OnTalkFrom(std::string_view sender, std::string_view payload) override;
     void OnConnection(bool up) override;
 
     void Run();
     bool OpenSession(NetSession& session);
     bool SendTalk(NetSession& session);
     bool SendOutbox(NetSession& session);
+    enum class Sent { Done, Conflict, Failed };
+    // One of this position's entries written under the ownership rule:
+    // created when the key is absent, updated only at the revision this
+    // station wrote, never over another station's value.
+    Sent SendOwned(NetSession& session, const std::string& key, const std::string& value,
+                   std::string& error);
+    bool Reassert(NetSession& session);
+    void CheckBucket(NetSession& session, bool now);
+    void CheckClock(NetSession& session, uint64_t revision);
+    void StopPublishing(const std::string& key, uint64_t owner);
+    bool Publishing();
     void WaitForWork(bool backoff);
     void WriteCache(bool onlyWhenDue);
     // Link thread: runs one write of a file; false (told once until it works
@@ -140,13 +175,20 @@ class NetLink : private NetSessionEvents {
     void ReportCollision(uint64_t id);
 
     Files disk_;
-    const std::string position_;
+    NetConfig net_;
+    std::string position_;
     const std::string cacheName_;
     std::function<int64_t()> nowSeconds_;
     NetSessionSettings sessionSettings_;
     WakeEvent* news_ = nullptr;
     uint64_t id_ = 0;
     NetOutbox outbox_;
+    std::function<int64_t()> clockSeconds_;
+
+    // Link thread only.
+    std::map<std::string, uint64_t> ownRevision_;  // the revision this station last wrote
+    std::deque<std::string> reassertQueue_;
+    std::chrono::steady_clock::time_point lastBucketCheck_{}, lastClockCheck_{};
 
     // Main loop only.
     std::map<std::string, NetContact> view_;
@@ -157,6 +199,13 @@ class NetLink : private NetSessionEvents {
     std::condition_variable cv_;
     NetUpdate inbox_;
     std::map<std::string, std::string> cacheValues_;
+    std::map<std::string, std::string> own_;  // this position's values, by key
+    // This position's keys as the watch shows them: revision and value.
+    std::map<std::string, std::pair<uint64_t, std::string>> seenOwn_;
+    bool reassertDue_ = false;
+    std::string stopped_;
+    std::vector<std::string> bucketWarnings_;
+    std::string clockWarning_;
     bool cacheDirty_ = false;
     std::chrono::steady_clock::time_point lastCacheWrite_{};
     bool linkUp_ = false;

@@ -50,7 +50,7 @@ TEST(NetPopup, TotalsPerBandAndPositionWithTheStationsSum) {
     h.Ctx.Net.Lines = {"B: QA9AAA on 432.210"};
 
     const std::vector<std::string> lines =
-        NetPopupLines(h.Ctx, NetState{true, "connection lost", 1, 3});
+        NetPopupLines(h.Ctx, NetState{true, "connection lost", 1, 3, "", {}, ""});
     const std::vector<std::string> expected = {
         "Position A   link UP   to send 1   others' contacts 3",
         "Last failure: connection lost",
@@ -68,6 +68,37 @@ TEST(NetPopup, TotalsPerBandAndPositionWithTheStationsSum) {
         "B: QA9AAA on 432.210",
     };
     EXPECT_EQ(lines, expected);
+}
+
+// What NET shows of the link: the servers without their secrets, and every
+// warning the link keeps.
+TEST(NetPopup, TheLinkLinesShowNoSecretAndEveryWarning) {
+    test::Harness h;
+    h.Ctx.Log.LogName = "APRIL";
+    h.Ctx.Net.Config.Position = "A";
+    h.Ctx.Net.Config.Urls = {"tls://pos-a:s3cret-pw@10.0.0.5:4222", "nats://T0KEN42@10.0.0.6:4222"};
+    h.Ctx.Net.Config.Secrets = {"s3cret-pw", "pos-a:s3cret-pw", "T0KEN42"};
+    NetState state{false,
+                   "send: Timeout",
+                   2,
+                   0,
+                   "position A belongs to station 00c0ffee12345678",
+                   {"bucket entries expire after 20 s"},
+                   "this clock is 3600 s ahead of the server's"};
+    const std::vector<std::string> lines = NetPopupLines(h.Ctx, state);
+    const std::vector<std::string> head(lines.begin(), lines.begin() + 6);
+    EXPECT_EQ(head, (std::vector<std::string>{
+                        "Position A   link DOWN   to send 2   others' contacts 0",
+                        "Servers tls://pos-a:***@10.0.0.5:4222,nats://***@10.0.0.6:4222",
+                        "Publishing STOPPED: position A belongs to station 00c0ffee12345678",
+                        "Warning: bucket entries expire after 20 s",
+                        "Warning: this clock is 3600 s ahead of the server's",
+                        "Last failure: send: Timeout",
+                    }));
+    for (const std::string& l : lines) {
+        EXPECT_EQ(l.find("s3cret"), std::string::npos) << l;
+        EXPECT_EQ(l.find("T0KEN"), std::string::npos) << l;
+    }
 }
 
 TEST(NetPopup, WithoutANetworkTheBottomLineSaysSo) {

@@ -22,7 +22,14 @@ using Clock = std::chrono::steady_clock;
 
 struct Position : test::RunningStation {
     Position(const std::string& name, const std::string& url) {
-        Ctx.Net.ReadConfig = [name, url] { return NetConfigResult{{true, url, name, 1}, ""}; };
+        Ctx.Net.ReadConfig = [name, url] {
+            NetConfigResult r;
+            r.Config.Enabled = true;
+            r.Config.Url = url;
+            r.Config.Urls = {url};
+            r.Config.Position = name;
+            return r;
+        };
     }
     // Starts the entry loop again at the CALL field of the row where the keys
     // ran out, with the keys added since.
@@ -96,6 +103,27 @@ TEST_F(NetStationTest, TheReceivedNumberGoesWithTheContact) {
     EXPECT_EQ(b.Run(), -1);
     ASSERT_TRUE(PollUntil({&a, &b}, [&] { return b.Ctx.Net.Others.count("A.2.1") > 0; }));
     EXPECT_EQ(b.Ctx.Net.Link->OtherContacts().at("A.2.1").Value.Extras.Rcvd, "015");
+}
+
+// A contact in the band log that never reached the outbox (killed between
+// the two fsyncs, or logged without the network) goes out at the next start,
+// with its extras.
+TEST_F(NetStationTest, TheBandLogsAreSentAgainAtTheStart) {
+    Position offline("A", Server.Url()), b("B", Server.Url());
+    offline.Ctx.Net.ReadConfig = [] { return NetConfigResult{}; };
+    offline.WriteFile("APRIL.SET", "SERIAL=ON\r\n");
+    offline.Keys.Type("QA9AAA").Enter().Enter().Enter().Type("015").Enter().Type("JO70FD").Enter();
+    EXPECT_EQ(offline.Run(), -1);
+
+    Position a("A", Server.Url());
+    for (const char* file : {"APRIL.144", "APRIL.QSX", "APRIL.SET"})
+        a.WriteFile(file, offline.ReadFile(file));
+    EXPECT_EQ(a.Run(), -1);
+    EXPECT_EQ(b.Run(), -1);
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return b.Ctx.Net.Others.count("A.2.1") > 0; }));
+    const NetContact& c = b.Ctx.Net.Link->OtherContacts().at("A.2.1");
+    EXPECT_EQ(DeserializeQso(c.Value.Record.data()).Call.Str(), "QA9AAA");
+    EXPECT_EQ(c.Value.Extras.Rcvd, "015");
 }
 
 // The microwave bands share one file: a contact revised while another of

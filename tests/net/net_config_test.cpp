@@ -63,16 +63,30 @@ TEST(NetConfig, FromTheEnvironment) {
 }
 
 TEST(NetConfig, BadValuesAreRefused) {
+    const std::string kBadUrl =
+        "TESKALO_NET must be nats://HOST:PORT or tls://HOST:PORT (user:password@ or token@ "
+        "before the host), several separated by commas";
+    const std::string kBadTakeOver =
+        "TESKALO_NET_TAKEOVER must be the 16 hex digits of a station id";
     struct Case {
         std::string Var, Value, Error;
     } cases[] = {
-        {"TESKALO_NET", "http://h:4222", "TESKALO_NET must be nats://HOST:PORT"},
-        {"TESKALO_NET", "nats://h", "TESKALO_NET must be nats://HOST:PORT"},
-        {"TESKALO_NET", "nats://:4222", "TESKALO_NET must be nats://HOST:PORT"},
-        {"TESKALO_NET", "nats://h:0", "TESKALO_NET must be nats://HOST:PORT"},
-        {"TESKALO_NET", "nats://h:65536", "TESKALO_NET must be nats://HOST:PORT"},
-        {"TESKALO_NET", "nats://h:42a", "TESKALO_NET must be nats://HOST:PORT"},
-        {"TESKALO_NET", "nats://a b:4222", "TESKALO_NET must be nats://HOST:PORT"},
+        {"TESKALO_NET", "http://h:4222", kBadUrl},
+        {"TESKALO_NET", "nats://h", kBadUrl},
+        {"TESKALO_NET", "nats://:4222", kBadUrl},
+        {"TESKALO_NET", "nats://h:0", kBadUrl},
+        {"TESKALO_NET", "nats://h:65536", kBadUrl},
+        {"TESKALO_NET", "nats://h:42a", kBadUrl},
+        {"TESKALO_NET", "nats://a b:4222", kBadUrl},
+        {"TESKALO_NET", "nats://@h:4222", kBadUrl},
+        {"TESKALO_NET", "nats://u:p@h:4222,", kBadUrl},
+        {"TESKALO_NET", "nats://h:4222,,tls://g:4222", kBadUrl},
+        {"TESKALO_NET", "tls://u/x@h:4222", kBadUrl},
+        {"TESKALO_NET_CERT", "c.pem", "TESKALO_NET_CERT and TESKALO_NET_KEY go together"},
+        {"TESKALO_NET_KEY", "k.pem", "TESKALO_NET_CERT and TESKALO_NET_KEY go together"},
+        {"TESKALO_NET_DOMAIN", "a.b", "TESKALO_NET_DOMAIN: 1 to 32 of A-Z a-z 0-9 - _"},
+        {"TESKALO_NET_TAKEOVER", "00c0ffee1234567", kBadTakeOver},
+        {"TESKALO_NET_TAKEOVER", "00c0ffee1234567g", kBadTakeOver},
         {"TESKALO_POSITION", "MW.1", "TESKALO_POSITION: 1 to 32 of A-Z a-z 0-9 - _"},
         {"TESKALO_POSITION", "MW 1", "TESKALO_POSITION: 1 to 32 of A-Z a-z 0-9 - _"},
         {"TESKALO_POSITION", std::string(33, 'A'), "TESKALO_POSITION: 1 to 32 of A-Z a-z 0-9 - _"},
@@ -91,6 +105,47 @@ TEST(NetConfig, BadValuesAreRefused) {
         };
         EXPECT_EQ(ReadNetConfig(env, "pc").Error, c.Error);
     }
+}
+
+// Several servers, each with its own way in; what may be shown has no secret.
+TEST(NetConfig, ServerListsWithSecretsThatAreNeverShown) {
+    std::map<std::string, std::string> vars = {
+        {"TESKALO_NET",
+         "tls://pos-a:s3cretPW@10.0.0.5:4222, nats://T0KENxyz@10.0.0.6:4222,"
+         "nats://10.0.0.7:4222"},
+        {"TESKALO_NET_CREDS", "a.creds"},
+        {"TESKALO_NET_CA", "ca.pem"},
+        {"TESKALO_NET_CERT", "c.pem"},
+        {"TESKALO_NET_KEY", "k.pem"},
+        {"TESKALO_NET_DOMAIN", "hub"},
+        {"TESKALO_NET_TAKEOVER", "00C0FFEE12345678"},
+    };
+    auto env = [&](const char* name) -> const char* {
+        auto it = vars.find(name);
+        return it == vars.end() ? nullptr : it->second.c_str();
+    };
+    NetConfigResult r = ReadNetConfig(env, "debian");
+    ASSERT_EQ(r.Error, "");
+    const NetConfig& c = r.Config;
+    EXPECT_EQ(c.Urls,
+              (std::vector<std::string>{"tls://pos-a:s3cretPW@10.0.0.5:4222",
+                                        "nats://T0KENxyz@10.0.0.6:4222", "nats://10.0.0.7:4222"}));
+    EXPECT_EQ(c.ShownServers(),
+              "tls://pos-a:***@10.0.0.5:4222,nats://***@10.0.0.6:4222,nats://10.0.0.7:4222");
+    EXPECT_EQ(c.Masked("bad pos-a:s3cretPW and s3cretPW and T0KENxyz"), "bad *** and *** and ***");
+    EXPECT_EQ(c.CredsFile, "a.creds");
+    EXPECT_EQ(c.CaFile, "ca.pem");
+    EXPECT_EQ(c.CertFile, "c.pem");
+    EXPECT_EQ(c.KeyFile, "k.pem");
+    EXPECT_EQ(c.Domain, "hub");
+    EXPECT_EQ(c.TakeOver, 0x00c0ffee12345678u);
+    EXPECT_TRUE(c.PositionFromHost);
+}
+
+TEST(NetConfig, TheDefaultPositionCarriesAPartOfTheStationId) {
+    EXPECT_EQ(DefaultPosition("debian", 0x3f2a00c0ffee1234), "debian-3f2a");
+    EXPECT_EQ(DefaultPosition(std::string(32, 'h'), 0x0001000000000000),
+              std::string(27, 'h') + "-0001");
 }
 
 TEST(NetConfig, EveryLogNameHasABucketOfItsOwn) {

@@ -31,8 +31,9 @@ bool NatsServer::Start() {
     RefuseServerInFastTest("nats-server");
     const std::string port = std::to_string(port_);
     const std::string log = storeDir_ + "/server.log";
-    std::vector<std::string> args = {"nats-server", "-js", "-a",  "127.0.0.1",
-                                     "-p",          port,  "-sd", storeDir_};
+    std::vector<std::string> args = {"nats-server"};
+    if (!config_.empty()) args.insert(args.end(), {"-c", config_});
+    args.insert(args.end(), {"-js", "-a", "127.0.0.1", "-p", port, "-sd", storeDir_});
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -66,6 +67,14 @@ void NatsServer::Freeze() {
 
 void NatsServer::Thaw() {
     if (pid_ > 0) ::kill(pid_, SIGCONT);
+}
+
+void NatsServer::Kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
 }
 
 void NatsServer::Stop() {

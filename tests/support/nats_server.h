@@ -24,15 +24,20 @@ class NatsServer {
     bool Start();
     // SIGTERM to our pid, then waits for it to end.
     void Stop();
+    // SIGKILL: the server ends at once, as when its machine goes.
+    void Kill();
     // SIGSTOP / SIGCONT: the server keeps its connections but answers nothing,
     // as behind a network that went away.
     void Freeze();
     void Thaw();
+    // A configuration file the server reads (-c); its own settings go first,
+    // the port, address and store of this helper override them.
+    void UseConfig(std::string file) { config_ = std::move(file); }
     int Port() const { return port_; }
     std::string Url() const { return "nats://127.0.0.1:" + std::to_string(port_); }
 
   private:
-    std::string storeDir_;
+    std::string storeDir_, config_;
     int port_;
     pid_t pid_ = -1;
 };

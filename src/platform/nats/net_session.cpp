@@ -2,11 +2,14 @@
 
 #include <nats/nats.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace teskalo {
 namespace {
@@ -14,8 +17,51 @@ namespace {
 // How long Close waits for libnats to finish its callbacks.
 constexpr auto kCallbackDrain = std::chrono::seconds(5);
 
-std::string Reason(natsStatus s) {
-    return natsStatus_GetText(s);
+// Talk lines are kept this long on the server, so a position that blinked
+// off the LAN for a moment still has them confirmed.
+constexpr int64_t kTalkMaxAgeNs = 60LL * 1000 * 1000 * 1000;
+constexpr int64_t kTalkMaxMsgs = 1000;
+constexpr int kWrongLastSequence = 10071;
+constexpr int64_t kWatchHeartbeatNs = 1000LL * 1000 * 1000;
+
+bool Contains(const char* text, const char* part) {
+    return text && std::strstr(text, part) != nullptr;
+}
+
+// The reason as the server gave it: the classes an operator can act on named
+// plainly, with the server's own words after them.
+std::string Reason(natsStatus s, jsErrCode jerr = static_cast<jsErrCode>(0)) {
+    const char* detail = nats_GetLastError(nullptr);
+    std::string told = detail && *detail ? std::string(detail) : std::string();
+    auto with = [&](const std::string& head) {
+        return told.empty() || told == head ? head : head + " (" + told + ")";
+    };
+    switch (static_cast<int>(jerr)) {
+        case JSInsufficientResourcesErr:
+        case JSMaximumConsumersLimitErr:
+        case JSMaximumStreamsLimitErr:
+        case JSMemoryResourcesExceededErr:
+        case JSStorageResourcesExceededErr:
+        case JSStreamLimitsErr:
+        case JSStreamMessageExceedsMaximumErr:
+        case JSStreamStoreFailedErr:
+            return with("resource limits");
+        case JSNotEnabledForAccountErr:
+        case JSNotEnabledErr:
+            return "JetStream not enabled";
+        default:
+            break;
+    }
+    if (s == NATS_NO_RESPONDERS) return "JetStream not enabled";
+    if (s == NATS_NOT_PERMITTED || Contains(detail, "Authorization Violation") ||
+        Contains(detail, "Permissions Violation")) {
+        if (Contains(detail, "Permissions Violation")) return with("permissions violation");
+        return with("authorization violation");
+    }
+    if (Contains(detail, "maximum") || Contains(detail, "insufficient resources"))
+        return with("resource limits");
+    if (s == NATS_SECURE_CONNECTION_REQUIRED) return with("the server requires TLS");
+    return with(natsStatus_GetText(s));
 }
 
 }  // namespace
@@ -35,6 +81,12 @@ struct NetSession::Impl {
     natsSubscription* Watch = nullptr;
     natsSubscription* Talk = nullptr;
 
+    // Set by the error handler: a publish the server refused for want of rights.
+    std::atomic<int> PermissionRefusals{0};
+    mutable std::mutex ErrMu;
+    std::string PermissionText;
+    int64_t BucketCreated = 0;  // the stream's creation time as last seen, ns
+
     // What Close waits for: subscriptions whose handler may still run, and the
     // connection's closed callback.
     std::mutex Mu;
@@ -46,6 +98,8 @@ struct NetSession::Impl {
     std::string BindBucket();
     std::string StartWatch();
     std::string StartTalk();
+    void EnsureTalkStream();
+    std::string Stream() const { return "KV_" + Settings.Bucket; }
     bool Track(natsSubscription* sub);
     void DestroySubscription(natsSubscription*& sub);
     bool WaitUntil(const std::function<bool()>& done);
@@ -57,6 +111,7 @@ struct NetSession::Impl {
     static void OnDisconnected(natsConnection*, void* closure);
     static void OnReconnected(natsConnection*, void* closure);
     static void OnClosed(natsConnection*, void* closure);
+    static void OnAsyncError(natsConnection*, natsSubscription*, natsStatus err, void* closure);
     static void OnSubscriptionComplete(void* closure);
 };
 
@@ -83,10 +138,29 @@ void NetSession::Impl::OnWatchMessage(natsConnection*, natsSubscription*, natsMs
 
 void NetSession::Impl::OnTalkMessage(natsConnection*, natsSubscription*, natsMsg* msg,
                                      void* closure) {
+    auto* self = static_cast<Impl*>(closure);
+    std::string_view subject = natsMsg_GetSubject(msg);
+    const std::string prefix = self->Settings.TalkSubject + ".";
+    std::string_view sender;
+    if (subject.compare(0, prefix.size(), prefix) == 0) sender = subject.substr(prefix.size());
     const char* data = natsMsg_GetData(msg);
-    static_cast<Impl*>(closure)->Events.OnTalk(
+    self->Events.OnTalkFrom(
+        sender,
         std::string_view(data ? data : "", static_cast<size_t>(natsMsg_GetDataLength(msg))));
     natsMsg_Destroy(msg);
+}
+
+void NetSession::Impl::OnAsyncError(natsConnection* nc, natsSubscription*, natsStatus err,
+                                    void* closure) {
+    auto* self = static_cast<Impl*>(closure);
+    if (err != NATS_NOT_PERMITTED) return;
+    const char* text = nullptr;
+    natsConnection_GetLastError(nc, &text);
+    {
+        std::lock_guard lock(self->ErrMu);
+        self->PermissionText = text && *text ? text : "";
+    }
+    ++self->PermissionRefusals;
 }
 
 void NetSession::Impl::OnDisconnected(natsConnection*, void* closure) {
@@ -113,7 +187,27 @@ void NetSession::Impl::OnSubscriptionComplete(void* closure) {
 
 std::string NetSession::Impl::Connect() {
     natsStatus s = natsOptions_Create(&Options);
-    if (s == NATS_OK) s = natsOptions_SetURL(Options, Settings.Url.c_str());
+    std::vector<const char*> urls;
+    bool secure = !Settings.CaFile.empty() || !Settings.CertFile.empty();
+    for (const std::string& u : Settings.Urls) {
+        urls.push_back(u.c_str());
+        secure = secure || u.compare(0, 6, "tls://") == 0;
+    }
+    if (urls.empty()) {
+        if (s == NATS_OK) s = natsOptions_SetURL(Options, Settings.Url.c_str());
+        secure = secure || Settings.Url.compare(0, 6, "tls://") == 0;
+    } else if (s == NATS_OK) {
+        s = natsOptions_SetServers(Options, urls.data(), static_cast<int>(urls.size()));
+    }
+    if (s == NATS_OK && secure) s = natsOptions_SetSecure(Options, true);
+    if (s == NATS_OK && !Settings.CaFile.empty())
+        s = natsOptions_LoadCATrustedCertificates(Options, Settings.CaFile.c_str());
+    if (s == NATS_OK && !Settings.CertFile.empty())
+        s = natsOptions_LoadCertificatesChain(Options, Settings.CertFile.c_str(),
+                                              Settings.KeyFile.c_str());
+    if (s == NATS_OK && !Settings.CredsFile.empty())
+        s = natsOptions_SetUserCredentialsFromFiles(Options, Settings.CredsFile.c_str(), nullptr);
+    if (s == NATS_OK) s = natsOptions_SetErrorHandler(Options, OnAsyncError, this);
     if (s == NATS_OK) s = natsOptions_SetName(Options, Settings.ClientName.c_str());
     if (s == NATS_OK) s = natsOptions_SetTimeout(Options, 1000);
     // libnats reconnects for ever, quickly; a dead LAN is noticed after two
@@ -140,6 +234,7 @@ std::string NetSession::Impl::Connect() {
     jsOptions jo;
     jsOptions_Init(&jo);
     jo.Wait = Settings.RequestTimeoutMs;
+    if (!Settings.Domain.empty()) jo.Domain = Settings.Domain.c_str();
     s = natsConnection_JetStream(&Js, Conn, &jo);
     return s == NATS_OK ? "" : Reason(s);
 }
@@ -183,6 +278,10 @@ std::string NetSession::Impl::StartWatch() {
     so.Stream = stream.c_str();
     so.Ordered = true;
     so.Config.DeliverPolicy = js_DeliverLastPerSubject;
+    // The watch notices a lost stream leader (a cluster node gone) by its
+    // missing heartbeats and starts again from the last sequence seen: one a
+    // second makes that a few seconds instead of the default's fifteen.
+    so.Config.Heartbeat = kWatchHeartbeatNs;
     jsErrCode jerr = static_cast<jsErrCode>(0);
     natsStatus s =
         js_Subscribe(&Watch, Js, subject.c_str(), OnWatchMessage, this, nullptr, &so, &jerr);
@@ -194,9 +293,35 @@ std::string NetSession::Impl::StartWatch() {
     return "";
 }
 
+// The small stream that confirms talk lines; a user without the right to
+// create it finds it made by another, or its lines are told not delivered.
+void NetSession::Impl::EnsureTalkStream() {
+    const std::string name = Settings.Bucket + "_TALK";
+    jsStreamInfo* si = nullptr;
+    jsErrCode jerr = static_cast<jsErrCode>(0);
+    if (js_GetStreamInfo(&si, Js, name.c_str(), nullptr, &jerr) == NATS_OK) {
+        jsStreamInfo_Destroy(si);
+        return;
+    }
+    const std::string subject = Settings.TalkSubject + ".*";
+    const char* subjects[] = {subject.c_str()};
+    jsStreamConfig cfg;
+    jsStreamConfig_Init(&cfg);
+    cfg.Name = name.c_str();
+    cfg.Subjects = subjects;
+    cfg.SubjectsLen = 1;
+    cfg.MaxAge = kTalkMaxAgeNs;
+    cfg.MaxMsgs = kTalkMaxMsgs;
+    cfg.Storage = js_MemoryStorage;
+    cfg.Replicas = Settings.Replicas;
+    si = nullptr;
+    if (js_AddStream(&si, Js, &cfg, nullptr, &jerr) == NATS_OK) jsStreamInfo_Destroy(si);
+}
+
 std::string NetSession::Impl::StartTalk() {
-    natsStatus s =
-        natsConnection_Subscribe(&Talk, Conn, Settings.TalkSubject.c_str(), OnTalkMessage, this);
+    EnsureTalkStream();
+    const std::string subject = Settings.TalkSubject + ".*";
+    natsStatus s = natsConnection_Subscribe(&Talk, Conn, subject.c_str(), OnTalkMessage, this);
     if (s != NATS_OK) {
         Talk = nullptr;
         return "talk: " + Reason(s);
@@ -272,26 +397,180 @@ std::string NetSession::Put(const std::string& key, const std::string& value) {
 
 std::string NetSession::PublishTalk(const std::string& payload) {
     if (!IsOpen()) return "not connected";
-    natsStatus s = natsConnection_Publish(impl_->Conn, impl_->Settings.TalkSubject.c_str(),
-                                          payload.data(), static_cast<int>(payload.size()));
-    return s == NATS_OK ? "" : Reason(s);
+    const std::string subject = impl_->Settings.TalkSubject + "." + impl_->Settings.TalkFrom;
+    jsPubOptions po;
+    jsPubOptions_Init(&po);
+    po.MaxWait = impl_->Settings.RequestTimeoutMs;
+    jsPubAck* ack = nullptr;
+    jsErrCode jerr = static_cast<jsErrCode>(0);
+    const int refusals = impl_->PermissionRefusals.load();
+    natsStatus s = js_Publish(&ack, impl_->Js, subject.c_str(), payload.data(),
+                              static_cast<int>(payload.size()), &po, &jerr);
+    if (s == NATS_OK) {
+        jsPubAck_Destroy(ack);
+        return "";
+    }
+    if (s == NATS_NO_RESPONDERS) {
+        impl_->EnsureTalkStream();  // gone with a new store: there next time
+        return "no talk stream on the server";
+    }
+    if (impl_->PermissionRefusals.load() != refusals) {
+        std::lock_guard lock(impl_->ErrMu);
+        return "permissions violation (" + impl_->PermissionText + ")";
+    }
+    return Reason(s, jerr);
+}
+
+NetWriteResult NetSession::Write(const std::string& key, const std::string& value,
+                                 uint64_t expectRevision, const std::string& msgId) {
+    NetWriteResult r;
+    if (!IsOpen()) {
+        r.Error = "not connected";
+        return r;
+    }
+    const std::string subject = impl_->WatchPrefix + key;
+    natsMsg* msg = nullptr;
+    natsStatus s = natsMsg_Create(&msg, subject.c_str(), nullptr, value.data(),
+                                  static_cast<int>(value.size()));
+    if (s != NATS_OK) {
+        r.Error = Reason(s);
+        return r;
+    }
+    jsPubOptions po;
+    jsPubOptions_Init(&po);
+    po.MaxWait = impl_->Settings.RequestTimeoutMs;
+    po.MsgId = msgId.empty() ? nullptr : msgId.c_str();
+    if (expectRevision == 0)
+        po.ExpectNoMessage = true;
+    else
+        po.ExpectLastSubjectSeq = expectRevision;
+    const int refusals = impl_->PermissionRefusals.load();
+    jsPubAck* ack = nullptr;
+    jsErrCode jerr = static_cast<jsErrCode>(0);
+    s = js_PublishMsg(&ack, impl_->Js, msg, &po, &jerr);
+    natsMsg_Destroy(msg);
+    if (s == NATS_OK) {
+        r.What = NetWriteResult::Outcome::Stored;
+        r.Revision = ack->Sequence;
+        jsPubAck_Destroy(ack);
+        return r;
+    }
+    if (static_cast<int>(jerr) == kWrongLastSequence) {
+        r.What = NetWriteResult::Outcome::WrongRevision;
+        return r;
+    }
+    if (s == NATS_NO_RESPONDERS) {
+        // Nothing stores the bucket's subjects: the stream is gone.
+        r.BucketMissing = true;
+        r.Error = "bucket " + impl_->Settings.Bucket + " missing";
+        return r;
+    }
+    if (impl_->PermissionRefusals.load() != refusals) {
+        std::lock_guard lock(impl_->ErrMu);
+        r.Error = "permissions violation (" + impl_->PermissionText + ")";
+        return r;
+    }
+    r.Error = Reason(s, jerr);
+    return r;
+}
+
+NetLastEntry NetSession::Last(const std::string& key) {
+    NetLastEntry e;
+    if (!IsOpen()) {
+        e.Error = "not connected";
+        return e;
+    }
+    const std::string subject = impl_->WatchPrefix + key;
+    natsMsg* msg = nullptr;
+    jsErrCode jerr = static_cast<jsErrCode>(0);
+    natsStatus s =
+        js_GetLastMsg(&msg, impl_->Js, impl_->Stream().c_str(), subject.c_str(), nullptr, &jerr);
+    if (s == NATS_NOT_FOUND) return e;
+    if (s != NATS_OK) {
+        e.Error = Reason(s, jerr);
+        return e;
+    }
+    e.Found = true;
+    e.Revision = natsMsg_GetSequence(msg);
+    const char* op = nullptr;
+    e.Removed = natsMsgHeader_Get(msg, "KV-Operation", &op) == NATS_OK && op &&
+                (std::strcmp(op, "DEL") == 0 || std::strcmp(op, "PURGE") == 0);
+    const char* data = natsMsg_GetData(msg);
+    e.Value.assign(data ? data : "", static_cast<size_t>(natsMsg_GetDataLength(msg)));
+    natsMsg_Destroy(msg);
+    return e;
+}
+
+NetBucketState NetSession::CheckBucket() {
+    NetBucketState b;
+    if (!IsOpen()) {
+        b.Error = "not connected";
+        return b;
+    }
+    const NetSessionSettings& cfg = impl_->Settings;
+    jsStreamInfo* si = nullptr;
+    jsErrCode jerr = static_cast<jsErrCode>(0);
+    natsStatus s = js_GetStreamInfo(&si, impl_->Js, impl_->Stream().c_str(), nullptr, &jerr);
+    if (s == NATS_OK) {
+        // The same name, a new stream: deleted and made again by another
+        // position meanwhile. The watch follows the new one from its start.
+        const bool replaced = impl_->BucketCreated != 0 && si->Created != impl_->BucketCreated;
+        impl_->BucketCreated = si->Created;
+        if (replaced) {
+            impl_->DestroySubscription(impl_->Watch);
+            b.Error = impl_->StartWatch();
+            if (!b.Error.empty()) {
+                jsStreamInfo_Destroy(si);
+                Close();
+                return b;
+            }
+            b.CreatedAgain = true;
+        }
+        const jsStreamConfig* c = si->Config;
+        if (c->MaxMsgSize >= 0 && c->MaxMsgSize < kBucketMaxValueSize)
+            b.Warnings.push_back("bucket values limited to " + std::to_string(c->MaxMsgSize) +
+                                 " bytes");
+        if (c->MaxAge > 0)
+            b.Warnings.push_back("bucket entries expire after " +
+                                 std::to_string(c->MaxAge / 1000000000) + " s");
+        if (c->Replicas < cfg.Replicas)
+            b.Warnings.push_back("bucket has " + std::to_string(c->Replicas) + " replicas, " +
+                                 std::to_string(cfg.Replicas) + " asked");
+        jsStreamInfo_Destroy(si);
+        return b;
+    }
+    if (s != NATS_NOT_FOUND) {
+        b.Error = "bucket " + cfg.Bucket + ": " + Reason(s, jerr);
+        return b;
+    }
+    // Deleted, or a server with a new store: made again at once, and the
+    // watch with it (what it held is gone; the positions send theirs again).
+    impl_->DestroySubscription(impl_->Watch);
+    b.Error = impl_->BindBucket();
+    if (b.Error.empty()) b.Error = impl_->StartWatch();
+    if (!b.Error.empty()) {
+        Close();
+        return b;
+    }
+    impl_->EnsureTalkStream();
+    impl_->BucketCreated = 0;  // learnt at the next look
+    b.CreatedAgain = true;
+    return b;
+}
+
+bool NetSession::StoredTime(uint64_t revision, int64_t& serverSeconds) {
+    if (!IsOpen()) return false;
+    natsMsg* msg = nullptr;
+    jsErrCode jerr = static_cast<jsErrCode>(0);
+    if (js_GetMsg(&msg, impl_->Js, impl_->Stream().c_str(), revision, nullptr, &jerr) != NATS_OK)
+        return false;
+    serverSeconds = natsMsg_GetTime(msg) / 1000000000;
+    natsMsg_Destroy(msg);
+    return serverSeconds > 0;
 }
 
 std::string NetSession::Recheck() {
-    if (!IsOpen()) return "not connected";
-    kvStore* probe = nullptr;
-    natsStatus s = js_KeyValue(&probe, impl_->Js, impl_->Settings.Bucket.c_str());
-    if (s == NATS_OK) {
-        kvStore_Destroy(probe);
-        return "";
-    }
-    if (s != NATS_NOT_FOUND) return "bucket " + impl_->Settings.Bucket + ": " + Reason(s);
-    // A server with a new store: what the others did before is gone with it.
-    impl_->DestroySubscription(impl_->Watch);
-    std::string error = impl_->BindBucket();
-    if (error.empty()) error = impl_->StartWatch();
-    if (!error.empty()) Close();
-    return error;
+    return CheckBucket().Error;
 }
 
 void NetSession::Close() {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace teskalo {
 
@@ -27,6 +28,12 @@ class NetSessionEvents {
     virtual void OnEntry(std::string_view key, std::string_view value, uint64_t sequence,
                          bool removed) = 0;
     virtual void OnTalk(std::string_view payload) = 0;
+    // A talk line with the position its subject names (only that position's
+    // user may publish there).
+    virtual void OnTalkFrom(std::string_view sender, std::string_view payload) {
+        (void)sender;
+        OnTalk(payload);
+    }
     // The connection went down (false) or came back (true).
     virtual void OnConnection(bool up) = 0;
 };
@@ -35,6 +42,36 @@ struct NetSessionSettings {
     std::string Url, Bucket, TalkSubject, ClientName;
     int Replicas = 1;
     int64_t RequestTimeoutMs = 2000;  // a put waits at most this long for the server
+    // Every server URL (nats:// or tls://, with user:password@ or token@);
+    // empty: Url alone.
+    std::vector<std::string> Urls;
+    std::string CredsFile, CaFile, CertFile, KeyFile, Domain;
+    // This position's talk lines go on TalkSubject + "." + TalkFrom.
+    std::string TalkFrom;
+};
+
+// What a conditional write of one key gave.
+struct NetWriteResult {
+    enum class Outcome { Stored, WrongRevision, Failed } What = Outcome::Failed;
+    uint64_t Revision = 0;  // of the value stored
+    std::string Error;      // when Failed, the reason as the server gave it
+    bool BucketMissing = false;
+};
+
+// The newest entry of one key on the server.
+struct NetLastEntry {
+    bool Found = false;    // false: the key never held anything (or the reason below)
+    bool Removed = false;  // its newest entry is a delete or purge
+    uint64_t Revision = 0;
+    std::string Value;
+    std::string Error;
+};
+
+// The bucket as the server keeps it.
+struct NetBucketState {
+    bool CreatedAgain = false;  // it was missing and this session created it
+    std::string Error;
+    std::vector<std::string> Warnings;  // settings below what the station needs
 };
 
 inline constexpr int kBucketHistory = 8;
@@ -55,9 +92,21 @@ class NetSession {
     bool Connected() const;
     // Empty when the server confirmed that it stored the value.
     std::string Put(const std::string& key, const std::string& value);
+    // Empty when the server confirmed that it stored the line in the talk
+    // stream (so the others get it), else why not.
     std::string PublishTalk(const std::string& payload);
-    // After a reconnect: when the server lost the bucket (a new store), it is
-    // created again and the watch restarted. Empty when all is well.
+    // Writes the key only at `expectRevision` (0: only while the key holds
+    // nothing); `msgId` makes the server drop a resent copy.
+    NetWriteResult Write(const std::string& key, const std::string& value, uint64_t expectRevision,
+                         const std::string& msgId);
+    NetLastEntry Last(const std::string& key);
+    // Looks at the bucket; when it is gone, creates it again and restarts the
+    // watch at once.
+    NetBucketState CheckBucket();
+    // When the server stored the entry of that revision, seconds since 1970
+    // by the server's clock; false when it cannot tell.
+    bool StoredTime(uint64_t revision, int64_t& serverSeconds);
+    // After a reconnect: CheckBucket(), its error alone.
     std::string Recheck();
     // Closes everything; when it returns no callback runs any more.
     void Close();

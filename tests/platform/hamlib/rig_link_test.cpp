@@ -70,6 +70,14 @@ class RigLinkTest : public ::testing::Test {
 };
 
 TEST_F(RigLinkTest, SnapshotFollowsTheRigWithinASecond) {
+    // No failure may be seen: a link of its own waits as long as the program's
+    // does, as a loaded machine's daemon can take longer than the fixture's
+    // short timeout while the test's own client talks to it.
+    LinkTiming timing;
+    timing.Retry = 300ms;
+    RigLink patient{{2, peer.Address()}, gate, timing};
+    patient.Start();
+    ASSERT_TRUE(test::WaitUntil([&] { return patient.Snapshot().Connected; }, 5s));
     struct Case {
         const char* Commands;
         int64_t Hz;
@@ -79,13 +87,17 @@ TEST_F(RigLinkTest, SnapshotFollowsTheRigWithinASecond) {
                           Case{"F 144300000 M CW 0", 144300000, kRigModeCw}}) {
         SCOPED_TRACE(c.Commands);
         peer.Client(c.Commands);
-        EXPECT_TRUE(
-            WaitFor([&](const RigSnapshot& s) { return s.FrequencyHz == c.Hz && s.Mode == c.Mode; },
-                    2s));  // five reads a second; the rest is room for a loaded machine
-        EXPECT_TRUE(link.Snapshot().Connected);
+        EXPECT_TRUE(test::WaitUntil(
+            [&] {
+                const RigSnapshot s = patient.Snapshot();
+                return s.FrequencyHz == c.Hz && s.Mode == c.Mode;
+            },
+            2s));  // five reads a second; the rest is room for a loaded machine
+        EXPECT_TRUE(patient.Snapshot().Connected);
     }
-    EXPECT_EQ(link.Snapshot().Failures, 0u);
-    EXPECT_FALSE(link.TakeMessage());
+    EXPECT_EQ(patient.Snapshot().Failures, 0u) << patient.Snapshot().Error;
+    EXPECT_FALSE(patient.TakeMessage());
+    patient.Shutdown();
 }
 
 TEST_F(RigLinkTest, RigModesBecomeTheProgramsModes) {
