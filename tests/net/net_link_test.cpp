@@ -533,8 +533,18 @@ TEST_F(NetLinkTest, AResentPutLeavesOneRevision) {
 TEST_F(NetLinkTest, ATalkLineIntoACutIsNotDelivered) {
     Station a("A", Server.Url()), b("B", Server.Url());
     BothUp(a, b);
-    Server.Freeze();
-    ASSERT_TRUE(a.Link->Talk("anyone there?")) << "the cut is not noticed yet";
+    // The line must go out before the link notices the cut; on a loaded
+    // machine it may notice first, and then the cut is made again.
+    bool sent = false;
+    for (int attempt = 0; attempt < 5 && !sent; ++attempt) {
+        if (attempt > 0) {
+            Server.Thaw();
+            ASSERT_TRUE(PollUntil({&a}, milliseconds(10000), [&] { return a.Link->State().Up; }));
+        }
+        Server.Freeze();
+        sent = a.Link->Talk("anyone there?");
+    }
+    ASSERT_TRUE(sent) << "the cut was noticed before every try";
     auto notDelivered = [&] {
         return std::any_of(a.Messages.begin(), a.Messages.end(), [](const std::string& m) {
             return m.rfind("NET: talk line not delivered: ", 0) == 0;
