@@ -103,6 +103,10 @@ E2E_ENV="TESKALO_COM1=trace:$E2E_DIR/key.trace TESKALO_RIG=2:127.0.0.1:$port"
 e2e_start BYTES
 e2e_past_startup
 e2e_wait_row 2 "145.0000 MHz"
+# The log follows the rig to 145 MHz FM once (the entry row's mode and
+# reports): that redraw is not idle output.
+e2e_wait_row 10 "FM"
+sleep 1
 record
 # Not "quiet": a program that rewrites the rig's header never is.
 sleep 1
