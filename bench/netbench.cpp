@@ -50,6 +50,9 @@ struct Position {
         teskalo::NetLinkSettings s;
         s.Net = {true, url, name, 1};
         s.LogName = "BENCH";
+        const teskalo::NetSessionsLoad load = teskalo::LoadNetSessions();
+        if (!load.Sessions) throw std::runtime_error(load.Error);
+        s.Sessions = load.Sessions;
         Link = std::make_unique<teskalo::NetLink>(Disk, s);
     }
     TempDir Dir;

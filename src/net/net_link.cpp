@@ -41,6 +41,11 @@ std::string PrintableRcvd(std::string text) {
     return text;
 }
 
+NetSessions& Required(NetSessions* sessions) {
+    if (!sessions) throw std::invalid_argument("NetLink: no session maker");
+    return *sessions;
+}
+
 }  // namespace
 
 NetLink::NetLink(const Files& disk, NetLinkSettings settings)
@@ -51,6 +56,7 @@ NetLink::NetLink(const Files& disk, NetLinkSettings settings)
       sessionSettings_{settings.Net.Url, BucketName(settings.LogName),
                        TalkSubject(settings.LogName), "teskalo " + settings.Net.Position,
                        settings.Net.Replicas},
+      sessions_(Required(settings.Sessions)),
       outbox_(disk, settings.LogName + ".OUT"),
       retryMs_(kFirstRetryMs) {
     NetCacheContents cache = LoadNetCache(disk_, cacheName_, position_);
@@ -152,7 +158,8 @@ std::vector<NetContact> NetLink::OtherContacts(int band) const {
 // Link thread.
 
 void NetLink::Run() {
-    NetSession session(sessionSettings_, *this);
+    const std::unique_ptr<NetSessionPort> made = sessions_.Make(sessionSettings_, *this);
+    NetSessionPort& session = *made;
     try {
         for (;;) {
             bool recheck = false;
@@ -196,7 +203,7 @@ void NetLink::Run() {
     }
 }
 
-bool NetLink::OpenSession(NetSession& session) {
+bool NetLink::OpenSession(NetSessionPort& session) {
     std::string error = session.Open();
     if (!error.empty()) {
         SetLink(false, error);
@@ -210,7 +217,7 @@ bool NetLink::OpenSession(NetSession& session) {
     return true;
 }
 
-bool NetLink::SendTalk(NetSession& session) {
+bool NetLink::SendTalk(NetSessionPort& session) {
     std::deque<std::string> lines;
     {
         std::lock_guard lock(mu_);
@@ -226,7 +233,7 @@ bool NetLink::SendTalk(NetSession& session) {
     return true;
 }
 
-bool NetLink::SendOutbox(NetSession& session) {
+bool NetLink::SendOutbox(NetSessionPort& session) {
     if (outbox_.FlushDue() &&
         !FileWrite(outboxFailing_, outbox_.FileName(), [&] { outbox_.Flush(); }))
         return false;

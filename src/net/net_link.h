@@ -43,6 +43,7 @@
 #include "net/net_wire.h"
 #include "platform/files/files.h"
 #include "platform/nats/net_session.h"
+#include "platform/nats/net_sessions.h"
 
 namespace teskalo {
 
@@ -51,6 +52,8 @@ struct NetLinkSettings {
     std::string LogName;
     // The store time of a contact, seconds since 1970 UTC; empty: system time.
     std::function<int64_t()> NowSeconds;
+    // Where the link's sessions come from (LoadNetSessions); must be set.
+    NetSessions* Sessions = nullptr;
 };
 
 struct NetState {
@@ -113,9 +116,9 @@ class NetLink : private NetSessionEvents {
     void OnConnection(bool up) override;
 
     void Run();
-    bool OpenSession(NetSession& session);
-    bool SendTalk(NetSession& session);
-    bool SendOutbox(NetSession& session);
+    bool OpenSession(NetSessionPort& session);
+    bool SendTalk(NetSessionPort& session);
+    bool SendOutbox(NetSessionPort& session);
     void WaitForWork(bool backoff);
     void WriteCache(bool onlyWhenDue);
     // Link thread: runs one write of a file; false (told once until it works
@@ -132,6 +135,7 @@ class NetLink : private NetSessionEvents {
     const std::string cacheName_;
     std::function<int64_t()> nowSeconds_;
     NetSessionSettings sessionSettings_;
+    NetSessions& sessions_;
     uint64_t id_ = 0;
     NetOutbox outbox_;
 

@@ -1,0 +1,48 @@
+#pragma once
+// The libnats session as the program reaches it: through the module
+// teskalo-nats.so, which alone links libnats (and with it OpenSSL), opened
+// when TESKALO_NET asks for a network. The object behind NetSessionPort is
+// the NetSession of that module; the contract is that class's.
+
+#include <memory>
+#include <string>
+
+#include "platform/nats/net_session.h"
+
+namespace teskalo {
+
+class NetSessionPort {
+  public:
+    virtual ~NetSessionPort() = default;
+    virtual std::string Open() = 0;
+    virtual bool IsOpen() const = 0;
+    virtual bool Connected() const = 0;
+    virtual std::string Put(const std::string& key, const std::string& value) = 0;
+    virtual std::string PublishTalk(const std::string& payload) = 0;
+    virtual std::string Recheck() = 0;
+    virtual void Close() = 0;
+};
+
+// Makes sessions; it has no state of its own and lives as long as the
+// program (the module is never closed).
+class NetSessions {
+  public:
+    virtual ~NetSessions() = default;
+    virtual std::unique_ptr<NetSessionPort> Make(const NetSessionSettings& settings,
+                                                 NetSessionEvents& events) = 0;
+};
+
+// The module's entry point; the version in the name changes with these interfaces.
+inline constexpr char kNatsModuleFile[] = "teskalo-nats.so";
+inline constexpr char kNatsModuleEntry[] = "teskalo_net_sessions_v1";
+using NatsModuleEntry = NetSessions* (*)();
+
+struct NetSessionsLoad {
+    NetSessions* Sessions = nullptr;  // null when the module could not be loaded
+    std::string Error;                // then why, the dynamic loader's text
+};
+
+// Opens the module (see platform/plugins/module_loader.h).
+NetSessionsLoad LoadNetSessions();
+
+}  // namespace teskalo
