@@ -79,9 +79,8 @@ void OpenNetLink(Context& ctx) {
     }
     ProgramClock& clock = ctx.Clock;
     net.Link = std::make_unique<NetLink>(
-        ctx.Disk,
-        NetLinkSettings{net.Config, ctx.Log.LogName,
-                        [&clock] { return clock.NowMicros() / 1000000; }, load.Sessions});
+        ctx.Disk, NetLinkSettings{net.Config, ctx.Log.LogName,
+                                  [&clock] { return clock.NowMicros() / 1000000; }, load.Sessions});
     // What the cache held: the checks know it before the link is up.
     for (const auto& [key, c] : net.Link->OtherContacts()) net.Others[key] = ToOther(c);
     net.HeaderDue = true;

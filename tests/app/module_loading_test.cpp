@@ -83,8 +83,7 @@ TEST(ModuleLoading, AModuleThatCannotBeLoadedStartsNoLinkAndSaysWhy) {
 
     // Start-up's line of refused settings begins with the rig's, cut at the check window.
     ShowStationLinkSettingErrors(h.Ctx);
-    EXPECT_EQ(h.Row(25, 1, 60),
-              "    RIG: cannot load hamlib: libhamlib.so.4: cannot open sha");
+    EXPECT_EQ(h.Row(25, 1, 60), "    RIG: cannot load hamlib: libhamlib.so.4: cannot open sha");
     // The commands that need a link say why there is none.
     TurnAntenna(h.Ctx);
     EXPECT_EQ(h.Row(25, 5, 42), "ROTATOR: cannot load hamlib: libhamlib");

@@ -1,5 +1,4 @@
 #include "platform/hamlib/hamlib_links.h"
-
 #include "platform/plugins/module_loader.h"
 
 namespace teskalo {

@@ -59,7 +59,6 @@ class ModuleLinks final : public HamlibLinks {
 }  // namespace
 }  // namespace teskalo
 
-extern "C" __attribute__((visibility("default"))) teskalo::HamlibLinks*
-teskalo_hamlib_links_v1() {
+extern "C" __attribute__((visibility("default"))) teskalo::HamlibLinks* teskalo_hamlib_links_v1() {
     return new teskalo::ModuleLinks;
 }

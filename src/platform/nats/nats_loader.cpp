@@ -1,5 +1,4 @@
 #include "platform/nats/net_sessions.h"
-
 #include "platform/plugins/module_loader.h"
 
 namespace teskalo {

@@ -33,15 +33,26 @@ TEST(OpenModule, FailuresGiveTheLoadersReason) {
         std::vector<std::string> Dirs;
         std::string Expected;  // a part of the error
     } cases[] = {
-        {"a library the module needs is missing", "teskalo-fixture-needs-absent.so",
-         "teskalo_fixture_entry", {kFixtures},
+        {"a library the module needs is missing",
+         "teskalo-fixture-needs-absent.so",
+         "teskalo_fixture_entry",
+         {kFixtures},
          "libteskalo-absent.so.1: cannot open shared object file"},
         // The first file found is used, even when a later directory holds a good one.
-        {"not a shared object", "teskalo-fixture-good.so", "teskalo_fixture_entry",
-         {other.Path(), kFixtures}, other.Path() + "/teskalo-fixture-good.so: "},
-        {"no entry point", "teskalo-fixture-good.so", "teskalo_no_such_entry", {kFixtures},
+        {"not a shared object",
+         "teskalo-fixture-good.so",
+         "teskalo_fixture_entry",
+         {other.Path(), kFixtures},
+         other.Path() + "/teskalo-fixture-good.so: "},
+        {"no entry point",
+         "teskalo-fixture-good.so",
+         "teskalo_no_such_entry",
+         {kFixtures},
          "undefined symbol: teskalo_no_such_entry"},
-        {"nowhere", "teskalo-fixture-none.so", "teskalo_fixture_entry", {empty.Path(), kFixtures},
+        {"nowhere",
+         "teskalo-fixture-none.so",
+         "teskalo_fixture_entry",
+         {empty.Path(), kFixtures},
          "teskalo-fixture-none.so not found in " + empty.Path() + ", " + kFixtures},
     };
     for (const Case& c : cases) {
