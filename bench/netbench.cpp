@@ -56,6 +56,9 @@ struct Position {
         s.Net.CaFile = ca;
         s.Net.Position = name;
         s.LogName = "BENCH";
+        const teskalo::NetSessionsLoad load = teskalo::LoadNetSessions();
+        if (!load.Sessions) throw std::runtime_error(load.Error);
+        s.Sessions = load.Sessions;
         Link = std::make_unique<teskalo::NetLink>(Disk, s);
     }
     TempDir Dir;

@@ -24,9 +24,11 @@ bool TurnableLocator(const std::string& loc) {
 }  // namespace
 
 void TurnAntenna(Context& ctx) {
-    std::optional<RotatorLink>& rotator = ctx.Links.Rotator;
+    std::unique_ptr<RotatorPort>& rotator = ctx.Links.Rotator;
     if (!rotator) {
-        Tell(ctx, "No rotator: TESKALO_ROTATOR is not set");
+        // A refused setting or a module that could not be loaded says why.
+        const std::string& refused = ctx.Links.RotatorSetting.Error;
+        Tell(ctx, refused.empty() ? "No rotator: TESKALO_ROTATOR is not set" : refused);
         return;
     }
     const std::string loc = ctx.Log.Current().Loc.Str();
@@ -50,7 +52,7 @@ void TurnAntenna(Context& ctx) {
 }
 
 void StopAntenna(Context& ctx) {
-    std::optional<RotatorLink>& rotator = ctx.Links.Rotator;
+    std::unique_ptr<RotatorPort>& rotator = ctx.Links.Rotator;
     if (rotator && rotator->Snapshot().Connected) rotator->Stop();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/net_station.h"
 #include "database/band_log_records.h"
 #include "platform/term/pc_colour.h"
 #include "scoring/station_totals.h"
@@ -101,7 +102,7 @@ std::vector<std::string> NetPopupLines(const Context& ctx, const NetState& state
 
 void NetPopup(Context& ctx) {
     if (!ctx.Net.Link) {
-        BottomLineMessage(ctx, "  No network: TESKALO_NET is not set", 60);
+        BottomLineMessage(ctx, "  " + NoNetworkText(ctx), 60);
         return;
     }
     const std::vector<std::string> lines = NetPopupLines(ctx, ctx.Net.Link->State());

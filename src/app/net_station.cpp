@@ -126,11 +126,17 @@ void ReadNetSettings(Context& ctx) {
 void OpenNetLink(Context& ctx) {
     NetStationState& net = ctx.Net;
     if (!net.Config.Enabled) return;
+    const NetSessionsLoad load = net.LoadSessions();
+    if (!load.Sessions) {
+        // Without the library the position logs alone; start-up tells why.
+        net.LoadError = "NET: cannot load libnats: " + load.Error;
+        return;
+    }
     ProgramClock& clock = ctx.Clock;
     auto now = [&clock] { return clock.NowMicros() / 1000000; };
     net.Link = std::make_unique<NetLink>(
-        ctx.Disk,
-        NetLinkSettings{net.Config, ctx.Log.LogName, now, OwnContacts(ctx), now, ctx.OutsideNews});
+        ctx.Disk, NetLinkSettings{net.Config, ctx.Log.LogName, now, OwnContacts(ctx), now,
+                                  ctx.OutsideNews, load.Sessions});
     // What the cache held: the checks know it before the link is up.
     for (const auto& [key, c] : net.Link->OtherContacts()) net.Others[key] = ToOther(c);
     // The band was counted before the others' contacts were known: the squares
@@ -149,6 +155,10 @@ void CloseNetLink(Context& ctx) {
 
 bool NetLinkSet(const Context& ctx) {
     return static_cast<bool>(ctx.Net.Link);
+}
+
+std::string NoNetworkText(const Context& ctx) {
+    return ctx.Net.LoadError.empty() ? "No network: TESKALO_NET is not set" : ctx.Net.LoadError;
 }
 
 void PublishContact(Context& ctx, int n) {

@@ -16,11 +16,14 @@ namespace teskalo {
 void ReadNetSettings(Context& ctx);
 // With a network set: opens the link (the cache's contacts are known at once)
 // and shows its state in the header. Throws RuntimeError when the outbox or
-// the cache cannot be read.
+// the cache cannot be read. When the libnats module cannot be loaded no link
+// starts and ctx.Net.LoadError says why.
 void OpenNetLink(Context& ctx);
 // Stops the link; the cache is written. Nothing happens without a link.
 void CloseNetLink(Context& ctx);
 bool NetLinkSet(const Context& ctx);
+// Why there is no link, for the commands that need one.
+std::string NoNetworkText(const Context& ctx);
 
 // After StoreQso(n): the contact, new or revised, goes to the outbox (on disk
 // when this returns) for the link to send. Its band is the one its label names.

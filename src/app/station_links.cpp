@@ -37,32 +37,53 @@ void ShowNextMessage(Context& ctx) {
 }
 
 template <typename Link>
-void TakeMessage(std::optional<Link>& link, std::vector<std::string>& messages) {
+void TakeMessage(std::unique_ptr<Link>& link, std::vector<std::string>& messages) {
     if (!link) return;
     if (std::optional<std::string> m = link->TakeMessage()) messages.push_back(std::move(*m));
+}
+
+// The hamlib module, opened only when a link asks for it. Without it each
+// setting that asked is refused with the reason, and no link starts.
+bool HamlibLoaded(StationLinks& l) {
+    if (l.Hamlib) return true;
+    HamlibLoad load = l.LoadHamlib();
+    if (load.Links) {
+        l.Hamlib = std::move(load.Links);
+        return true;
+    }
+    for (auto [setting, name] : {std::pair{&l.RigSetting, "RIG"}, {&l.RotatorSetting, "ROTATOR"}}) {
+        if (!setting->Target) continue;
+        setting->Target.reset();
+        setting->Error = std::string(name) + ": cannot load hamlib: " + load.Error;
+    }
+    return false;
 }
 
 }  // namespace
 
 void StartStationLinks(Context& ctx) {
     StationLinks& l = ctx.Links;
+    if (!l.RigSetting.Target && !l.RotatorSetting.Target) return;
+    if (!HamlibLoaded(l)) return;
     if (l.RigSetting.Target && !l.Rig) {
-        l.Rig.emplace(*l.RigSetting.Target, l.Hamlib, l.Timing);
+        l.Rig = l.Hamlib->MakeRig(*l.RigSetting.Target, l.Timing);
         l.Rig->SetNews(ctx.OutsideNews);
         l.Rig->Start();
     }
     if (l.RotatorSetting.Target && !l.Rotator) {
-        l.Rotator.emplace(*l.RotatorSetting.Target, l.Hamlib, l.Timing);
+        l.Rotator = l.Hamlib->MakeRotator(*l.RotatorSetting.Target, l.Timing);
         l.Rotator->SetNews(ctx.OutsideNews);
         l.Rotator->Start();
     }
 }
 
 void ShowStationLinkSettingErrors(Context& ctx) {
-    // Refused settings start no link that could show them later: one line holds both.
+    // Refused settings start no link that could show them later: one line holds
+    // them all, the network's module that could not be loaded included.
     std::string errors;
     for (const HamlibSetting* s : {&ctx.Links.RigSetting, &ctx.Links.RotatorSetting})
         if (!s->Error.empty()) errors += (errors.empty() ? "" : " / ") + s->Error;
+    if (!ctx.Net.LoadError.empty()) errors += (errors.empty() ? "" : " / ") + ctx.Net.LoadError;
     if (!errors.empty()) ShowLinkMessage(ctx, errors);
 }
 

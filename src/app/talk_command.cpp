@@ -25,7 +25,7 @@ std::string AskTalkLine(Context& ctx) {
 
 void TalkCommand(Context& ctx) {
     if (!ctx.Net.Link) {
-        BottomLineMessage(ctx, "  No network: TESKALO_NET is not set", kBottomLineLastColumn);
+        BottomLineMessage(ctx, "  " + NoNetworkText(ctx), kBottomLineLastColumn);
         return;
     }
     const std::string line = AskTalkLine(ctx);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -25,9 +26,7 @@
 #include "platform/files/files.h"
 #include "platform/files/log_lock.h"
 #include "platform/hamlib/hamlib_config.h"
-#include "platform/hamlib/hamlib_support.h"
-#include "platform/hamlib/rig_link.h"
-#include "platform/hamlib/rotator_link.h"
+#include "platform/hamlib/hamlib_links.h"
 #include "platform/keyport/port_registers.h"
 #include "platform/keyport/port_slots.h"
 #include "platform/keyport/speaker.h"
@@ -178,7 +177,7 @@ struct StationLinks {
     StationLinks() = default;
     StationLinks(const StationLinks&) = delete;
     StationLinks& operator=(const StationLinks&) = delete;
-    // The links go before the gate they were opened through.
+    // The links go before the maker that holds the gate they share.
     ~StationLinks() {
         Rig.reset();
         Rotator.reset();
@@ -187,9 +186,11 @@ struct StationLinks {
     // As the environment named them; no Target: no rig, no rotator.
     HamlibSetting RigSetting, RotatorSetting;
     LinkTiming Timing;
-    HamlibGate Hamlib;
-    std::optional<RigLink> Rig;
-    std::optional<RotatorLink> Rotator;
+    // The hamlib module, opened with the first link (a test may put its own loader here).
+    std::function<HamlibLoad()> LoadHamlib = LoadHamlibLinks;
+    std::unique_ptr<HamlibLinks> Hamlib;
+    std::unique_ptr<RigPort> Rig;
+    std::unique_ptr<RotatorPort> Rotator;
     uint64_t RigSeen = 0, RotatorSeen = 0;  // snapshot sequences already served
     std::vector<std::string> Messages;      // taken from the links, not yet shown
     bool MessageShown = false;              // one was shown, at MessageShownNanos

@@ -15,6 +15,7 @@
 #include "model/qso_record.h"
 #include "net/net_config.h"
 #include "net/net_link.h"
+#include "platform/nats/net_sessions.h"
 
 namespace teskalo {
 
@@ -32,6 +33,10 @@ struct NetStationState {
     // Where the configuration comes from; a test puts its own here.
     std::function<NetConfigResult()> ReadConfig = ReadSystemNetConfig;
     NetConfig Config;  // Enabled false: no network
+    // Where the link's sessions come from: the libnats module, opened only
+    // when the network is enabled; LoadError says why it could not be.
+    std::function<NetSessionsLoad()> LoadSessions = LoadNetSessions;
+    std::string LoadError;
     std::unique_ptr<NetLink> Link;
     std::map<std::string, OtherContact> Others;  // by key POSITION.BAND.NUMBER
     std::deque<std::string> Lines;               // talk lines and link messages, oldest first

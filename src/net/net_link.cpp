@@ -71,6 +71,11 @@ std::string PrintableRcvd(std::string text) {
     return text;
 }
 
+NetSessions& Required(NetSessions* sessions) {
+    if (!sessions) throw std::invalid_argument("NetLink: no session maker");
+    return *sessions;
+}
+
 }  // namespace
 
 NetLink::NetLink(const Files& disk, NetLinkSettings settings)
@@ -79,6 +84,7 @@ NetLink::NetLink(const Files& disk, NetLinkSettings settings)
       cacheName_(settings.LogName + ".NET"),
       nowSeconds_(settings.NowSeconds ? std::move(settings.NowSeconds) : SystemSeconds),
       news_(settings.News),
+      sessions_(Required(settings.Sessions)),
       outbox_(disk, settings.LogName + ".OUT"),
       clockSeconds_(settings.ClockSeconds ? std::move(settings.ClockSeconds) : SystemSeconds),
       retryMs_(kFirstRetryMs) {
@@ -220,7 +226,8 @@ std::vector<NetContact> NetLink::OtherContacts(int band) const {
 // Link thread.
 
 void NetLink::Run() {
-    NetSession session(sessionSettings_, *this);
+    const std::unique_ptr<NetSessionPort> made = sessions_.Make(sessionSettings_, *this);
+    NetSessionPort& session = *made;
     try {
         for (;;) {
             bool recheck = false;
@@ -261,7 +268,7 @@ void NetLink::Run() {
     }
 }
 
-bool NetLink::OpenSession(NetSession& session) {
+bool NetLink::OpenSession(NetSessionPort& session) {
     {
         // Before the watch starts: what it brings of this position's keys counts.
         std::lock_guard lock(mu_);
@@ -285,7 +292,7 @@ bool NetLink::OpenSession(NetSession& session) {
     return true;
 }
 
-void NetLink::CheckBucket(NetSession& session, bool now) {
+void NetLink::CheckBucket(NetSessionPort& session, bool now) {
     const auto at = std::chrono::steady_clock::now();
     if (!now && at < lastBucketCheck_ + kBucketCheckEvery) return;
     lastBucketCheck_ = at;
@@ -331,7 +338,7 @@ void NetLink::StopPublishing(const std::string& key, uint64_t owner) {
     Message("NET: publishing stopped: " + stopped_);
 }
 
-NetLink::Sent NetLink::SendOwned(NetSession& session, const std::string& key,
+NetLink::Sent NetLink::SendOwned(NetSessionPort& session, const std::string& key,
                                  const std::string& value, std::string& error) {
     for (int attempt = 0; attempt < kOwnedWriteTries; ++attempt) {
         auto known = ownRevision_.find(key);
@@ -378,7 +385,7 @@ NetLink::Sent NetLink::SendOwned(NetSession& session, const std::string& key,
 
 // This position's contacts compared with what the watch showed of its keys;
 // every one missing or different goes through the ownership rule again.
-bool NetLink::Reassert(NetSession& session) {
+bool NetLink::Reassert(NetSessionPort& session) {
     if (!session.Connected() || !Publishing()) return true;
     {
         std::lock_guard lock(mu_);
@@ -415,7 +422,7 @@ bool NetLink::Reassert(NetSession& session) {
     return true;
 }
 
-void NetLink::CheckClock(NetSession& session, uint64_t revision) {
+void NetLink::CheckClock(NetSessionPort& session, uint64_t revision) {
     const auto at = std::chrono::steady_clock::now();
     if (lastClockCheck_ != std::chrono::steady_clock::time_point{} &&
         at < lastClockCheck_ + kClockCheckEvery)
@@ -433,7 +440,7 @@ void NetLink::CheckClock(NetSession& session, uint64_t revision) {
     clockWarning_ = warning;
 }
 
-bool NetLink::SendTalk(NetSession& session) {
+bool NetLink::SendTalk(NetSessionPort& session) {
     std::deque<std::string> lines;
     {
         std::lock_guard lock(mu_);
@@ -450,7 +457,7 @@ bool NetLink::SendTalk(NetSession& session) {
     return true;
 }
 
-bool NetLink::SendOutbox(NetSession& session) {
+bool NetLink::SendOutbox(NetSessionPort& session) {
     if (outbox_.FlushDue() &&
         !FileWrite(outboxFailing_, outbox_.FileName(), [&] { outbox_.Flush(); }))
         return false;

@@ -43,6 +43,7 @@
 #include "net/net_wire.h"
 #include "platform/files/files.h"
 #include "platform/nats/net_session.h"
+#include "platform/nats/net_sessions.h"
 #include "platform/ticks/wake_event.h"
 
 namespace teskalo {
@@ -68,6 +69,8 @@ struct NetLinkSettings {
     // Signalled when something arrives for Poll, so that the main loop waits
     // for it instead of asking; none: the caller polls.
     WakeEvent* News = nullptr;
+    // Where the link's sessions come from (LoadNetSessions); must be set.
+    NetSessions* Sessions = nullptr;
 };
 
 struct NetState {
@@ -141,18 +144,18 @@ class NetLink : private NetSessionEvents {
     void OnConnection(bool up) override;
 
     void Run();
-    bool OpenSession(NetSession& session);
-    bool SendTalk(NetSession& session);
-    bool SendOutbox(NetSession& session);
+    bool OpenSession(NetSessionPort& session);
+    bool SendTalk(NetSessionPort& session);
+    bool SendOutbox(NetSessionPort& session);
     enum class Sent { Done, Conflict, Failed };
     // One of this position's entries written under the ownership rule:
     // created when the key is absent, updated only at the revision this
     // station wrote, never over another station's value.
-    Sent SendOwned(NetSession& session, const std::string& key, const std::string& value,
+    Sent SendOwned(NetSessionPort& session, const std::string& key, const std::string& value,
                    std::string& error);
-    bool Reassert(NetSession& session);
-    void CheckBucket(NetSession& session, bool now);
-    void CheckClock(NetSession& session, uint64_t revision);
+    bool Reassert(NetSessionPort& session);
+    void CheckBucket(NetSessionPort& session, bool now);
+    void CheckClock(NetSessionPort& session, uint64_t revision);
     void StopPublishing(const std::string& key, uint64_t owner);
     bool Publishing();
     void WaitForWork(bool backoff);
@@ -181,6 +184,7 @@ class NetLink : private NetSessionEvents {
     std::function<int64_t()> nowSeconds_;
     NetSessionSettings sessionSettings_;
     WakeEvent* news_ = nullptr;
+    NetSessions& sessions_;
     uint64_t id_ = 0;
     NetOutbox outbox_;
     std::function<int64_t()> clockSeconds_;

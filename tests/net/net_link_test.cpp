@@ -56,6 +56,10 @@ struct Station {
         s.Net.Position = Position;
         s.LogName = "APRIL";
         s.NowSeconds = [] { return int64_t{1766512345}; };
+        // The libnats module, as the program opens it.
+        const NetSessionsLoad load = LoadNetSessions();
+        if (!load.Sessions) throw std::runtime_error(load.Error);
+        s.Sessions = load.Sessions;
         Link = std::make_unique<NetLink>(Disk, s);
     }
     void Poll() {
