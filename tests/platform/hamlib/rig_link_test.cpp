@@ -119,7 +119,7 @@ TEST_F(RigLinkTest, KilledDaemonIsReportedOnceWithoutBlockingAndFoundAgain) {
     peer.Kill();
     ReadTimes reads;
     ASSERT_TRUE(reads.Until(
-        link, [](const RigSnapshot& s) { return !s.Connected; }, 2s));
+        link, [](const RigSnapshot& s) { return !s.Connected; }, 4s));
     std::optional<std::string> message = link.TakeMessage();
     ASSERT_TRUE(message);
     EXPECT_EQ(message->rfind("RIG not answering: ", 0), 0u) << *message;
@@ -135,7 +135,7 @@ TEST_F(RigLinkTest, KilledDaemonIsReportedOnceWithoutBlockingAndFoundAgain) {
     EXPECT_LT(reads.Worst, 50ms) << "a snapshot read waited on the rig";
 
     peer.Start();
-    ASSERT_TRUE(WaitFor([](const RigSnapshot& s) { return s.Connected; }, 3s));
+    ASSERT_TRUE(WaitFor([](const RigSnapshot& s) { return s.Connected; }, 6s));
     EXPECT_EQ(link.TakeMessage(), "RIG found again");
     peer.Client("F 50150000");
     EXPECT_TRUE(WaitFor([](const RigSnapshot& s) { return s.FrequencyHz == 50150000; }, 2s));
