@@ -183,7 +183,8 @@ std::string NetConfig::ShownServers() const {
     for (const std::string& url : Urls) {
         ParsedUrl parsed;
         if (!ParseUrl(url, parsed)) continue;
-        shown += (shown.empty() ? "" : ",") + ShownUrl(parsed);
+        if (!shown.empty()) shown += ',';
+        shown += ShownUrl(parsed);  // appended, not "," + ...: GCC 12 warns falsely of overlap
     }
     return shown;
 }
