@@ -858,6 +858,65 @@ TEST_F(NetSecureTest, APositionsUserCannotDeleteTheBucketNorWriteAnothersKeys) {
 namespace teskalo {
 namespace {
 
+// A server in operator mode: its accounts and users are JWTs signed by the
+// test's own operator and account keys, the users given as credentials files.
+class NetCredsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!test::NatsServer::Installed()) GTEST_SKIP() << "nats-server is not installed";
+        if (std::system("command -v openssl python3 >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "openssl or python3 is not installed";
+        const std::string make = std::string(TESKALO_SOURCE_DIR) + "/tests/support/make_creds.py " +
+                                 Keys.Path() + " >" + Keys.Path() + "/make.log 2>&1";
+        ASSERT_EQ(std::system(make.c_str()), 0);
+        Server.UseConfig(Keys.Path() + "/server.conf");
+        ASSERT_TRUE(Server.Start());
+    }
+    void WithCreds(Station& s, const std::string& user) {
+        s.Settings.Net.CredsFile = Keys.Path() + "/" + user + ".creds";
+    }
+
+    test::TempDir Store, Keys;
+    test::NatsServer Server{Store.Path()};
+};
+
+TEST_F(NetCredsTest, ACredentialsFileUserConnectsAndAStrangersIsRefused) {
+    Station a("A", Server.Url(), false), b("B", Server.Url(), false);
+    WithCreds(a, "pos-a");
+    WithCreds(b, "pos-b");
+    a.Start();
+    b.Start();
+    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(5000),
+                          [&] { return a.Link->State().Up && b.Link->State().Up; }))
+        << a.Link->State().LastError << " / " << b.Link->State().LastError;
+    a.Link->Publish(2, 1, RecordOf("QA1JWT", 1), {});
+    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(3000), [&] { return b.Has("A.2.1"); }));
+    EXPECT_EQ(CallOf(b.Link->OtherContacts().at("A.2.1")), "QA1JWT");
+
+    struct Case {
+        const char* Name;
+        std::string User;
+    } cases[] = {{"a user of an account the server does not know", "stranger"},
+                 {"no credentials", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Station s("A", Server.Url(), false);
+        if (!c.User.empty()) WithCreds(s, c.User);
+        s.Start();
+        ASSERT_TRUE(PollUntil({&s}, milliseconds(3000),
+                              [&] { return !s.Link->State().LastError.empty(); }));
+        EXPECT_FALSE(s.Link->State().Up);
+        EXPECT_NE(s.Link->State().LastError.find("authorization violation"), std::string::npos)
+            << s.Link->State().LastError;
+    }
+}
+
+}  // namespace
+}  // namespace teskalo
+
+namespace teskalo {
+namespace {
+
 // Three servers in one JetStream cluster, the bucket at replicas 3.
 class NetClusterTest : public ::testing::Test {
   protected:
