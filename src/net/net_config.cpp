@@ -85,6 +85,34 @@ bool IsStationId(const std::string& text) {
            text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
 }
 
+uint16_t Crc16Xmodem(const std::vector<uint8_t>& data, size_t length) {
+    uint16_t crc = 0;
+    for (size_t i = 0; i < length; ++i) {
+        crc ^= static_cast<uint16_t>(data[i] << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021)
+                                 : static_cast<uint16_t>(crc << 1);
+    }
+    return crc;
+}
+
+// RFC 4648 base32 without padding; false on any other character.
+bool DecodeBase32(const std::string& text, std::vector<uint8_t>& out) {
+    uint32_t buffer = 0;
+    int bits = 0;
+    for (char c : text) {
+        int v = c >= 'A' && c <= 'Z' ? c - 'A' : c >= '2' && c <= '7' ? c - '2' + 26 : -1;
+        if (v < 0) return false;
+        buffer = (buffer << 5) | static_cast<uint32_t>(v);
+        bits += 5;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<uint8_t>(buffer >> bits));
+        }
+    }
+    return true;
+}
+
 std::string PositionFromHostName(const std::string& host) {
     std::string name;
     for (char c : host)
@@ -123,6 +151,23 @@ NetConfigResult ReadNetConfig(const std::function<const char*(const char*)>& get
     file("TESKALO_NET_CERT", r.Config.CertFile);
     file("TESKALO_NET_KEY", r.Config.KeyFile);
     file("TESKALO_NET_DOMAIN", r.Config.Domain);
+    std::string nkey;
+    file("TESKALO_NET_NKEY", nkey);
+    if (!nkey.empty()) {
+        size_t colon = nkey.find(':');
+        if (colon == std::string::npos || colon + 1 == nkey.size() ||
+            !IsNkeyUserPublic(nkey.substr(0, colon))) {
+            // The value is not repeated: a seed given in the wrong place stays unseen.
+            r.Error = "TESKALO_NET_NKEY must be PUBKEY:SEEDFILE, the user's public key (U...)";
+            return r;
+        }
+        r.Config.NkeyPublic = nkey.substr(0, colon);
+        r.Config.NkeySeedFile = nkey.substr(colon + 1);
+        if (!r.Config.CredsFile.empty()) {
+            r.Error = "TESKALO_NET_CREDS and TESKALO_NET_NKEY: one or the other";
+            return r;
+        }
+    }
     if (r.Config.CertFile.empty() != r.Config.KeyFile.empty()) {
         r.Error = "TESKALO_NET_CERT and TESKALO_NET_KEY go together";
         return r;
@@ -200,6 +245,15 @@ std::string NetConfig::Masked(std::string text) const {
             text.replace(at, secret.size(), "***");
     }
     return text;
+}
+
+bool IsNkeyUserPublic(const std::string& text) {
+    constexpr uint8_t kUserPrefix = 20 << 3;
+    std::vector<uint8_t> bytes;
+    if (text.size() != 56 || !DecodeBase32(text, bytes) || bytes.size() != 35) return false;
+    if (bytes[0] != kUserPrefix) return false;
+    uint16_t crc = Crc16Xmodem(bytes, 33);
+    return bytes[33] == (crc & 0xFF) && bytes[34] == (crc >> 8);
 }
 
 std::string BucketName(const std::string& logName) {

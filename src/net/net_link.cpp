@@ -105,7 +105,9 @@ NetLink::NetLink(const Files& disk, NetLinkSettings settings)
                         net_.CertFile,
                         net_.KeyFile,
                         net_.Domain,
-                        position_};
+                        position_,
+                        net_.NkeyPublic,
+                        net_.NkeySeedFile};
     for (auto it = cache.Contacts.begin(); it != cache.Contacts.end();) {
         if (it->second.Key.Position == position_) {
             cache.Values.erase(it->first);

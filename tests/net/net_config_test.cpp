@@ -68,6 +68,9 @@ TEST(NetConfig, BadValuesAreRefused) {
         "before the host), several separated by commas";
     const std::string kBadTakeOver =
         "TESKALO_NET_TAKEOVER must be the 16 hex digits of a station id";
+    const std::string kBadNkey =
+        "TESKALO_NET_NKEY must be PUBKEY:SEEDFILE, the user's public key (U...)";
+    const std::string kUser = "UDPMPQD7VU7RBYF2ZS7TJ7YW4VSSTM44IO2SAV3GFOMFH6V4FYQNRSN7";
     struct Case {
         std::string Var, Value, Error;
     } cases[] = {
@@ -87,6 +90,15 @@ TEST(NetConfig, BadValuesAreRefused) {
         {"TESKALO_NET_DOMAIN", "a.b", "TESKALO_NET_DOMAIN: 1 to 32 of A-Z a-z 0-9 - _"},
         {"TESKALO_NET_TAKEOVER", "00c0ffee1234567", kBadTakeOver},
         {"TESKALO_NET_TAKEOVER", "00c0ffee1234567g", kBadTakeOver},
+        {"TESKALO_NET_NKEY", kUser, kBadNkey},
+        {"TESKALO_NET_NKEY", kUser + ":", kBadNkey},
+        {"TESKALO_NET_NKEY", "UDPMPQD7VU7RBYF2ZS7TJ7YW4VSSTM44IO2SAV3GFOMFH6V4FYQNRSN6:s",
+         kBadNkey},
+        {"TESKALO_NET_NKEY", kUser.substr(1) + ":s", kBadNkey},
+        {"TESKALO_NET_NKEY", "SUAEFDFWQSFG3DT2WIW2RN6KBAE43BZWO3OFYL25CPUUS3RHHAMW4W2RZU:s",
+         kBadNkey},
+        {"TESKALO_NET_NKEY", "ADPMPQD7VU7RBYF2ZS7TJ7YW4VSSTM44IO2SAV3GFOMFH6V4FYQNRSN7:s",
+         kBadNkey},
         {"TESKALO_POSITION", "MW.1", "TESKALO_POSITION: 1 to 32 of A-Z a-z 0-9 - _"},
         {"TESKALO_POSITION", "MW 1", "TESKALO_POSITION: 1 to 32 of A-Z a-z 0-9 - _"},
         {"TESKALO_POSITION", std::string(33, 'A'), "TESKALO_POSITION: 1 to 32 of A-Z a-z 0-9 - _"},
@@ -140,6 +152,23 @@ TEST(NetConfig, ServerListsWithSecretsThatAreNeverShown) {
     EXPECT_EQ(c.Domain, "hub");
     EXPECT_EQ(c.TakeOver, 0x00c0ffee12345678u);
     EXPECT_TRUE(c.PositionFromHost);
+}
+
+TEST(NetConfig, AnNkeyUserIsItsPublicKeyAndASeedFileNotWithCredentials) {
+    const std::string kUser = "UDPMPQD7VU7RBYF2ZS7TJ7YW4VSSTM44IO2SAV3GFOMFH6V4FYQNRSN7";
+    std::map<std::string, std::string> vars = {{"TESKALO_NET", "nats://10.0.0.5:4222"},
+                                               {"TESKALO_NET_NKEY", kUser + ":/etc/a:b.nk"}};
+    auto env = [&](const char* name) -> const char* {
+        auto it = vars.find(name);
+        return it == vars.end() ? nullptr : it->second.c_str();
+    };
+    NetConfigResult r = ReadNetConfig(env, "pc");
+    ASSERT_EQ(r.Error, "");
+    EXPECT_EQ(r.Config.NkeyPublic, kUser);
+    EXPECT_EQ(r.Config.NkeySeedFile, "/etc/a:b.nk");
+    vars["TESKALO_NET_CREDS"] = "a.creds";
+    EXPECT_EQ(ReadNetConfig(env, "pc").Error,
+              "TESKALO_NET_CREDS and TESKALO_NET_NKEY: one or the other");
 }
 
 TEST(NetConfig, TheDefaultPositionCarriesAPartOfTheStationId) {

@@ -596,10 +596,10 @@ TEST_F(NetLinkTest, AClockFarFromTheServersIsTold) {
 namespace teskalo {
 namespace {
 
-// The rights of one position's user on the log APRIL, as NETWORK.md gives them.
-std::string PositionUser(const std::string& user, const std::string& password,
-                         const std::string& position) {
-    return "    { user: \"" + user + "\", password: \"" + password + R"(", permissions: {
+// The rights of one position's user on the log APRIL, as NETWORK.md gives
+// them; `who` is `user: ..., password: ...` or `nkey: U...`.
+std::string PositionRights(const std::string& who, const std::string& position) {
+    return "    { " + who + R"(, permissions: {
       publish: {
         allow: ["$KV.TESKALO_APRIL.)" +
            position + R"(.>", "teskalo.TESKALO_APRIL.talk.)" + position + R"(",
@@ -619,6 +619,24 @@ std::string PositionUser(const std::string& user, const std::string& password,
       subscribe: { allow: ["_INBOX.>", "teskalo.TESKALO_APRIL.talk.*"] }
     } }
 )";
+}
+
+std::string PositionUser(const std::string& user, const std::string& password,
+                         const std::string& position) {
+    return PositionRights("user: \"" + user + "\", password: \"" + password + "\"", position);
+}
+
+// A new nkey user made as NETWORK.md tells: its seed in `seedFile`, its public key returned.
+std::string MakeNkey(const std::string& seedFile) {
+    const std::string command =
+        std::string(TESKALO_SOURCE_DIR) + "/scripts/make_nkey.sh " + seedFile + " 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return "";
+    char line[256] = {};
+    std::string out = std::fgets(line, sizeof line, p) ? line : "";
+    if (pclose(p) != 0) return "";
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
 }
 
 // A server that takes TLS only, with a CA and certificates the test makes,
@@ -641,11 +659,16 @@ class NetSecureTest : public ::testing::Test {
             "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca-key.pem -CAcreateserial "
             "-out server.pem -days 2 -extfile ext.cnf";
         ASSERT_EQ(std::system(("(" + make + ") >" + d + "/openssl.log 2>&1").c_str()), 0);
+        NkeyA = MakeNkey(d + "/a.nk");
+        NkeyStranger = MakeNkey(d + "/stranger.nk");
+        ASSERT_EQ(NkeyA.substr(0, 1), "U") << NkeyA;
+        ASSERT_EQ(NkeyStranger.substr(0, 1), "U") << NkeyStranger;
         const std::string config = d + "/server.conf";
         std::string text = "tls {\n  cert_file: \"" + d + "/server.pem\"\n  key_file: \"" + d +
                            "/server-key.pem\"\n  timeout: 2\n}\nauthorization {\n  users = [\n" +
                            PositionUser("pos-a", "pw-a-9f3k", "A") +
-                           PositionUser("pos-b", "pw-b-7q2m", "B") + "  ]\n}\n";
+                           PositionUser("pos-b", "pw-b-7q2m", "B") +
+                           PositionRights("nkey: " + NkeyA, "A") + "  ]\n}\n";
         FILE* f = std::fopen(config.c_str(), "w");
         ASSERT_TRUE(f);
         std::fputs(text.c_str(), f);
@@ -663,8 +686,18 @@ class NetSecureTest : public ::testing::Test {
         s.Settings.Net.Secrets = {user.substr(user.find(':') + 1), user};
     }
 
+    // A position that signs in with an nkey: no user in the URL.
+    void SecureNkey(Station& s, const std::string& publicKey, const std::string& seedFile) {
+        s.Settings.Net.CaFile = Certs.Path() + "/ca.pem";
+        s.Settings.Net.Url = "tls://127.0.0.1:" + std::to_string(Server.Port());
+        s.Settings.Net.Urls = {s.Settings.Net.Url};
+        s.Settings.Net.NkeyPublic = publicKey;
+        s.Settings.Net.NkeySeedFile = seedFile;
+    }
+
     test::TempDir Store, Certs;
     test::NatsServer Server{Store.Path()};
+    std::string NkeyA, NkeyStranger;  // the server knows A's, not the stranger's
 };
 
 TEST_F(NetSecureTest, TheRightUserConnectsOverTlsAndTheOthersAreRefused) {
@@ -707,6 +740,59 @@ TEST_F(NetSecureTest, TheRightUserConnectsOverTlsAndTheOthersAreRefused) {
             EXPECT_NE(error.find(c.Reason), std::string::npos) << error;
         }
         EXPECT_EQ(error.find("pw-a"), std::string::npos) << error;
+    }
+}
+
+std::string FileText(const std::string& path) {
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) text += line;
+        std::fclose(f);
+    }
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+TEST_F(NetSecureTest, AnNkeyUserConnectsAndAWrongKeyIsRefused) {
+    const std::string seedA = Certs.Path() + "/a.nk", seedStranger = Certs.Path() + "/stranger.nk";
+    Station a("A", "", false), b("B", "", false);
+    SecureNkey(a, NkeyA, seedA);
+    Secure(b, "pos-b:pw-b-7q2m");
+    a.Start();
+    b.Start();
+    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(5000),
+                          [&] { return a.Link->State().Up && b.Link->State().Up; }))
+        << a.Link->State().LastError << " / " << b.Link->State().LastError;
+    a.Link->Publish(2, 1, RecordOf("QA1NKY", 1), {});
+    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(3000), [&] { return b.Has("A.2.1"); }));
+    EXPECT_EQ(CallOf(b.Link->OtherContacts().at("A.2.1")), "QA1NKY");
+
+    struct Case {
+        const char* Name;
+        std::string PublicKey, SeedFile, Reason;
+    } cases[] = {
+        {"A's public key, another seed", NkeyA, seedStranger, "authorization violation"},
+        {"a key the server does not know", NkeyStranger, seedStranger, "authorization violation"},
+        {"no seed file", NkeyA, Certs.Path() + "/missing.nk", "error opening file"},
+    };
+    const std::string secrets[] = {FileText(seedA), FileText(seedStranger)};
+    ASSERT_EQ(secrets[0].substr(0, 2), "SU");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Station s("A", "", false);
+        SecureNkey(s, c.PublicKey, c.SeedFile);
+        s.Start();
+        ASSERT_TRUE(PollUntil({&s}, milliseconds(3000),
+                              [&] { return !s.Link->State().LastError.empty(); }));
+        const std::string error = s.Link->State().LastError;
+        EXPECT_FALSE(s.Link->State().Up);
+        EXPECT_NE(error.find(c.Reason), std::string::npos) << error;
+        for (const std::string& seed : secrets)
+            EXPECT_EQ(error.find(seed.substr(2, 20)), std::string::npos) << error;
+        s.Link.reset();
+        EXPECT_EQ(FileText(s.Dir.Path() + "/APRIL.NET").find(secrets[1].substr(2, 20)),
+                  std::string::npos);
     }
 }
 
@@ -768,6 +854,65 @@ TEST_F(NetSecureTest, APositionsUserCannotDeleteTheBucketNorWriteAnothersKeys) {
     check.Start();
     ASSERT_TRUE(PollUntil({&check}, milliseconds(3000), [&] { return check.Has("A.2.1"); }));
     EXPECT_EQ(CallOf(b.Link->OtherContacts().at("A.2.1")), "QA1AAA");
+}
+
+}  // namespace
+}  // namespace teskalo
+
+namespace teskalo {
+namespace {
+
+// A server in operator mode: its accounts and users are JWTs signed by the
+// test's own operator and account keys, the users given as credentials files.
+class NetCredsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!test::NatsServer::Installed()) GTEST_SKIP() << "nats-server is not installed";
+        if (std::system("command -v openssl python3 >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "openssl or python3 is not installed";
+        const std::string make = std::string(TESKALO_SOURCE_DIR) + "/tests/support/make_creds.py " +
+                                 Keys.Path() + " >" + Keys.Path() + "/make.log 2>&1";
+        ASSERT_EQ(std::system(make.c_str()), 0);
+        Server.UseConfig(Keys.Path() + "/server.conf");
+        ASSERT_TRUE(Server.Start());
+    }
+    void WithCreds(Station& s, const std::string& user) {
+        s.Settings.Net.CredsFile = Keys.Path() + "/" + user + ".creds";
+    }
+
+    test::TempDir Store, Keys;
+    test::NatsServer Server{Store.Path()};
+};
+
+TEST_F(NetCredsTest, ACredentialsFileUserConnectsAndAStrangersIsRefused) {
+    Station a("A", Server.Url(), false), b("B", Server.Url(), false);
+    WithCreds(a, "pos-a");
+    WithCreds(b, "pos-b");
+    a.Start();
+    b.Start();
+    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(5000),
+                          [&] { return a.Link->State().Up && b.Link->State().Up; }))
+        << a.Link->State().LastError << " / " << b.Link->State().LastError;
+    a.Link->Publish(2, 1, RecordOf("QA1JWT", 1), {});
+    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(3000), [&] { return b.Has("A.2.1"); }));
+    EXPECT_EQ(CallOf(b.Link->OtherContacts().at("A.2.1")), "QA1JWT");
+
+    struct Case {
+        const char* Name;
+        std::string User;
+    } cases[] = {{"a user of an account the server does not know", "stranger"},
+                 {"no credentials", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Station s("A", Server.Url(), false);
+        if (!c.User.empty()) WithCreds(s, c.User);
+        s.Start();
+        ASSERT_TRUE(PollUntil({&s}, milliseconds(3000),
+                              [&] { return !s.Link->State().LastError.empty(); }));
+        EXPECT_FALSE(s.Link->State().Up);
+        EXPECT_NE(s.Link->State().LastError.find("authorization violation"), std::string::npos)
+            << s.Link->State().LastError;
+    }
 }
 
 }  // namespace

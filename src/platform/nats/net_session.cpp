@@ -207,6 +207,9 @@ std::string NetSession::Impl::Connect() {
                                               Settings.KeyFile.c_str());
     if (s == NATS_OK && !Settings.CredsFile.empty())
         s = natsOptions_SetUserCredentialsFromFiles(Options, Settings.CredsFile.c_str(), nullptr);
+    if (s == NATS_OK && !Settings.NkeySeedFile.empty())
+        s = natsOptions_SetNKeyFromSeed(Options, Settings.NkeyPublic.c_str(),
+                                        Settings.NkeySeedFile.c_str());
     if (s == NATS_OK) s = natsOptions_SetErrorHandler(Options, OnAsyncError, this);
     if (s == NATS_OK) s = natsOptions_SetName(Options, Settings.ClientName.c_str());
     if (s == NATS_OK) s = natsOptions_SetTimeout(Options, 1000);

@@ -48,6 +48,8 @@ struct NetSessionSettings {
     std::string CredsFile, CaFile, CertFile, KeyFile, Domain;
     // This position's talk lines go on TalkSubject + "." + TalkFrom.
     std::string TalkFrom;
+    // An nkey user: its public key and the file libnats reads the seed from.
+    std::string NkeyPublic, NkeySeedFile;
 };
 
 // What a conditional write of one key gave.
