@@ -68,7 +68,9 @@ std::string OutboxText() {
 std::string CacheText() {
     std::string text = "teskalo-net v=1 id=0000000000001234\r\n";
     for (int i = 0; i < kLines; ++i) {
-        const NetKey key{"P" + std::to_string(i / 10000), i % 10 + 1, (i / 10) % 1000 + 1};
+        // appended, not "P" + ...: GCC 12 warns falsely of overlap
+        const NetKey key{std::string("P").append(std::to_string(i / 10000)), i % 10 + 1,
+                         (i / 10) % 1000 + 1};
         text += FormatEntryLine(FormatNetKey(key), FormatNetValue(Value(i))) + "\r\n";
     }
     return text;

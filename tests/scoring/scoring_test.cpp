@@ -460,7 +460,8 @@ TEST_F(Scoring, The151stSquareIsLoggedWithoutBonusAndReportedOnce) {
 
 TEST_F(Scoring, RecountOfALogWithMoreThan150SquaresKeepsTheList) {
     for (int i = 0; i < 160; ++i)
-        Append(h, Contact("Q" + std::to_string(i) + "XYZ", NthSquare(i) + "MM"));
+        Append(h, Contact(std::string("Q").append(std::to_string(i)).append("XYZ"),
+                          NthSquare(i) + "MM"));  // appended: GCC 12 warns falsely of overlap
     RecountTotals(h.Ctx, 1);
     EXPECT_EQ(h.Ctx.Score.SquaresWorked, 150);
     EXPECT_EQ(h.Ctx.Score.WorkedSquares[149], NthSquare(149));
