@@ -106,6 +106,14 @@ measure() {
     pid=$(program_pid) || e2e_fail "no program process"
     : >"$out"
     e2e_tmux pipe-pane -o -t 0 "cat >> '$out'"
+    # The window starts half a second after the clock's second is drawn, so
+    # that it holds exactly as many seconds as it lasts: a window that caught
+    # one more of them would read a byte and a wake-up a second too high.
+    local deadline=$((SECONDS + 3))
+    until [ -s "$out" ]; do
+        [ $SECONDS -lt $deadline ] || e2e_fail "the clock never reached the terminal"
+        sleep 0.02
+    done
     sleep 0.5
     local b0 b1 t0 t1
     switches "$pid" >"$E2E_DIR/sw0"

@@ -41,12 +41,12 @@ inline constexpr int kRigModeNone = 0, kRigModeSsb = 1, kRigModeCw = 2, kRigMode
 
 struct RigSnapshot {
     bool Connected = false;
-    int64_t FrequencyHz = 0;  // the last reading; kept while the rig is lost
-    int Mode = kRigModeNone;  // the last reading; none for modes the program lacks
-    uint64_t Sequence = 0;    // rises with every reading and every change of state
+    int64_t FrequencyHz = 0;    // the last reading; kept while the rig is lost
+    int Mode = kRigModeNone;    // the last reading; none for modes the program lacks
+    uint64_t Sequence = 0;      // rises with every reading and every change of state
     uint64_t ModeReadings = 0;  // rises with every reading that asked the mode
-    uint32_t Failures = 0;    // rises once per spell of failure
-    std::string Error;        // the text of the latest failure, empty before any
+    uint32_t Failures = 0;      // rises once per spell of failure
+    std::string Error;          // the text of the latest failure, empty before any
 };
 
 class RigLink {
@@ -83,7 +83,7 @@ class RigLink {
     HamlibGate& gate_;
     s_rig* rig_ = nullptr;  // only the link's thread touches it
     bool everOpened_ = false;
-    bool modeDue_ = true;  // the next reading asks the mode even if the frequency stays
+    bool modeDue_ = true;       // the next reading asks the mode even if the frequency stays
     mutable std::mutex mutex_;  // guards snapshot_ and health_
     RigSnapshot snapshot_;
     LinkHealth health_;

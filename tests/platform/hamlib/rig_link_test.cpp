@@ -60,8 +60,7 @@ class RigLinkTest : public ::testing::Test {
     // two more, since the one in progress may have asked before the move.
     RigSnapshot AfterNextModeReading() {
         uint64_t seen = link.Snapshot().ModeReadings;
-        EXPECT_TRUE(
-            WaitFor([&](const RigSnapshot& s) { return s.ModeReadings >= seen + 2; }, 2s));
+        EXPECT_TRUE(WaitFor([&](const RigSnapshot& s) { return s.ModeReadings >= seen + 2; }, 2s));
         return link.Snapshot();
     }
 
