@@ -99,6 +99,13 @@ command -v rigctld >/dev/null || e2e_skip "rigctld missing (libhamlib-utils)"
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 rigctld -m 1 -T 127.0.0.1 -t "$port" >/dev/null 2>&1 &
 rig_pid=$!
+# A daemon not yet listening would be told as lost and then "found again",
+# a message whose drawing and clearing fall into the idle figure.
+deadline=$((SECONDS + E2E_TIMEOUT))
+until rigctl -m 2 -r "127.0.0.1:$port" _ >/dev/null 2>&1; do
+    [ $SECONDS -lt $deadline ] || e2e_fail "rigctld does not answer"
+    sleep 0.05
+done
 E2E_ENV="TESKALO_COM1=trace:$E2E_DIR/key.trace TESKALO_RIG=2:127.0.0.1:$port"
 e2e_start BYTES
 e2e_past_startup

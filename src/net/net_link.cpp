@@ -1,5 +1,7 @@
 #include "net/net_link.h"
 
+#include <pthread.h>
+
 #include <ctime>
 #include <random>
 #include <stdexcept>
@@ -140,6 +142,7 @@ NetLink::NetLink(const Files& disk, NetLinkSettings settings)
     state_.Outbox = outbox_.Size();
     state_.Others = view_.size();
     thread_ = std::thread([this] { Run(); });
+    pthread_setname_np(thread_.native_handle(), "net");
 }
 
 NetLink::~NetLink() {

@@ -76,6 +76,11 @@ void HamlibPeer::Start() {
     if (rc != 0) throw std::runtime_error("cannot start " + daemon_);
     if (!WaitUntil([this] { return Accepts(port_); }, std::chrono::seconds(5)))
         throw std::runtime_error(daemon_ + " does not listen on " + port);
+    // On a loaded machine a daemon that listens may still be slower than the
+    // links' answer timeout with its first answers: a test would see a
+    // failure before the one it makes.
+    if (!WaitUntil([this] { return !Client("_").empty(); }, std::chrono::seconds(5)))
+        throw std::runtime_error(daemon_ + " does not answer on " + port);
 }
 
 void HamlibPeer::Kill() {

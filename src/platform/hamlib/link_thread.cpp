@@ -1,8 +1,10 @@
 #include "platform/hamlib/link_thread.h"
 
+#include <pthread.h>
+
 namespace teskalo {
 
-void LinkThread::Start(std::function<void()> body) {
+void LinkThread::Start(const char* name, std::function<void()> body) {
     if (thread_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
@@ -10,6 +12,7 @@ void LinkThread::Start(std::function<void()> body) {
         woken_ = false;
     }
     thread_ = std::thread(std::move(body));
+    pthread_setname_np(thread_.native_handle(), name);
 }
 
 void LinkThread::Stop() {

@@ -18,8 +18,9 @@ class LinkThread {
     LinkThread(const LinkThread&) = delete;
     LinkThread& operator=(const LinkThread&) = delete;
 
-    // Runs `body` on a thread of its own; does nothing when one runs already.
-    void Start(std::function<void()> body);
+    // Runs `body` on a thread of its own named `name` (at most 15 characters,
+    // what /proc and top show for it); does nothing when one runs already.
+    void Start(const char* name, std::function<void()> body);
     // Sets the stop flag, wakes the body and joins it. The body returns at its
     // next Wait(), so the join lasts at most as long as the device call in
     // progress. Safe when never started or already stopped.

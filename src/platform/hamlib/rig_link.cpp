@@ -48,7 +48,7 @@ RigLink::RigLink(HamlibTarget target, HamlibGate& gate, LinkTiming timing)
     : target_(std::move(target)), timing_(timing), gate_(gate) {}
 
 void RigLink::Start() {
-    thread_.Start([this] { Run(); });
+    thread_.Start("rig", [this] { Run(); });
 }
 
 void RigLink::Shutdown() {
@@ -110,6 +110,7 @@ bool RigLink::Open() {
     }
     rig_ = rig;
     everOpened_ = true;
+    modeDue_ = true;
     {
         std::lock_guard lock(mutex_);
         health_.Opened("RIG found again");
@@ -126,15 +127,21 @@ bool RigLink::Read() {
         Fail("not answering", code);
         return false;
     }
-    rmode_t mode = RIG_MODE_NONE;
-    pbwidth_t width = 0;
-    int code = rig_get_mode(rig_, RIG_VFO_CURR, &mode, &width);
-    if (code != RIG_OK && !ModeUnsupported(code)) {
-        Fail("not answering", code);
-        return false;
-    }
     const int64_t frequency = std::llround(hz);
-    const int programMode = code == RIG_OK ? ProgramMode(mode) : kRigModeNone;
+    // Only this thread writes the snapshot, so reading it here needs no lock.
+    const bool askMode = modeDue_ || frequency != snapshot_.FrequencyHz;
+    int programMode = snapshot_.Mode;
+    if (askMode) {
+        rmode_t mode = RIG_MODE_NONE;
+        pbwidth_t width = 0;
+        int code = rig_get_mode(rig_, RIG_VFO_CURR, &mode, &width);
+        if (code != RIG_OK && !ModeUnsupported(code)) {
+            Fail("not answering", code);
+            return false;
+        }
+        programMode = code == RIG_OK ? ProgramMode(mode) : kRigModeNone;
+    }
+    modeDue_ = !askMode;
     bool changed;
     {
         std::lock_guard lock(mutex_);
@@ -142,6 +149,7 @@ bool RigLink::Read() {
         snapshot_.FrequencyHz = frequency;
         snapshot_.Mode = programMode;
         ++snapshot_.Sequence;
+        if (askMode) ++snapshot_.ModeReadings;
     }
     if (changed) Tell();
     return true;

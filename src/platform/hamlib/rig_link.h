@@ -1,6 +1,9 @@
 #pragma once
 // The rig through hamlib. A thread of the link's own opens the rig, reads its
-// frequency and mode every 200 ms (five times a second) and publishes them as
+// frequency every 200 ms (five times a second) and its mode with it whenever
+// the frequency moved, else every other reading (a mode turned alone shows
+// within 400 ms; each read is a round trip that wakes the thread, and idle
+// these are most of the program's wake-ups), and publishes them as
 // a snapshot under a mutex of its own, never the tick guard: the main loop
 // only copies a snapshot, so a rig that stops answering cannot slow typing or
 // the keyer. Each hamlib read waits at most LinkTiming::AnswerTimeoutMs
@@ -38,11 +41,12 @@ inline constexpr int kRigModeNone = 0, kRigModeSsb = 1, kRigModeCw = 2, kRigMode
 
 struct RigSnapshot {
     bool Connected = false;
-    int64_t FrequencyHz = 0;  // the last reading; kept while the rig is lost
-    int Mode = kRigModeNone;  // the last reading; none for modes the program lacks
-    uint64_t Sequence = 0;    // rises with every reading and every change of state
-    uint32_t Failures = 0;    // rises once per spell of failure
-    std::string Error;        // the text of the latest failure, empty before any
+    int64_t FrequencyHz = 0;    // the last reading; kept while the rig is lost
+    int Mode = kRigModeNone;    // the last reading; none for modes the program lacks
+    uint64_t Sequence = 0;      // rises with every reading and every change of state
+    uint64_t ModeReadings = 0;  // rises with every reading that asked the mode
+    uint32_t Failures = 0;      // rises once per spell of failure
+    std::string Error;          // the text of the latest failure, empty before any
 };
 
 class RigLink {
@@ -79,6 +83,7 @@ class RigLink {
     HamlibGate& gate_;
     s_rig* rig_ = nullptr;  // only the link's thread touches it
     bool everOpened_ = false;
+    bool modeDue_ = true;       // the next reading asks the mode even if the frequency stays
     mutable std::mutex mutex_;  // guards snapshot_ and health_
     RigSnapshot snapshot_;
     LinkHealth health_;

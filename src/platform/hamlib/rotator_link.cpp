@@ -66,7 +66,7 @@ RotatorLink::RotatorLink(HamlibTarget target, HamlibGate& gate, LinkTiming timin
     : target_(std::move(target)), timing_(timing), gate_(gate) {}
 
 void RotatorLink::Start() {
-    thread_.Start([this] { Run(); });
+    thread_.Start("rotator", [this] { Run(); });
 }
 
 void RotatorLink::Shutdown() {

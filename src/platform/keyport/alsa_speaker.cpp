@@ -2,6 +2,7 @@
 
 #include <alsa/asoundlib.h>
 #include <poll.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <array>
@@ -105,6 +106,7 @@ AlsaSpeaker::AlsaSpeaker(const std::string& device) {
     }
     pcm_ = pcm;
     thread_ = std::thread(&AlsaSpeaker::Run, this);
+    pthread_setname_np(thread_.native_handle(), "sidetone");
 }
 
 AlsaSpeaker::~AlsaSpeaker() {

@@ -47,6 +47,7 @@ void TickThread::Start(TickLock& lock, const TickClient& client, LatenessLog* la
     lock.Attach(pacer_.get());
     stop_ = false;
     thread_ = std::thread(&TickThread::Run, this);
+    pthread_setname_np(thread_.native_handle(), "tick");
 }
 
 void TickThread::Stop() {

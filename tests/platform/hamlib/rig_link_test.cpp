@@ -56,11 +56,11 @@ class RigLinkTest : public ::testing::Test {
                  std::chrono::milliseconds limit) {
         return test::WaitUntil([&] { return done(link.Snapshot()); }, limit);
     }
-    // The state after a whole reading made once the rig was moved: two more
-    // readings, since the one in progress may have asked before the move.
-    RigSnapshot AfterNextReading() {
-        uint64_t seen = link.Snapshot().Sequence;
-        EXPECT_TRUE(WaitFor([&](const RigSnapshot& s) { return s.Sequence >= seen + 2; }, 2s));
+    // The state after a whole reading of the mode made once the rig was moved:
+    // two more, since the one in progress may have asked before the move.
+    RigSnapshot AfterNextModeReading() {
+        uint64_t seen = link.Snapshot().ModeReadings;
+        EXPECT_TRUE(WaitFor([&](const RigSnapshot& s) { return s.ModeReadings >= seen + 2; }, 2s));
         return link.Snapshot();
     }
 
@@ -111,8 +111,26 @@ TEST_F(RigLinkTest, RigModesBecomeTheProgramsModes) {
           Case{"FMN", kRigModeFm}, Case{"RTTY", kRigModeNone}, Case{"PKTUSB", kRigModeNone}}) {
         SCOPED_TRACE(c.Hamlib);
         peer.Client(std::string("M ") + c.Hamlib + " 0");
-        EXPECT_EQ(AfterNextReading().Mode, c.Mode);
+        EXPECT_EQ(AfterNextModeReading().Mode, c.Mode);
     }
+}
+
+// Each mode read is a round trip that wakes the link's thread: while the
+// frequency stays, every other reading asks it, and a mode turned alone still
+// shows within two readings.
+TEST_F(RigLinkTest, StillRigHasItsModeAskedEveryOtherReading) {
+    const RigSnapshot first = link.Snapshot();
+    ASSERT_TRUE(
+        WaitFor([&](const RigSnapshot& s) { return s.Sequence >= first.Sequence + 10; }, 4s));
+    const RigSnapshot later = link.Snapshot();
+    const uint64_t readings = later.Sequence - first.Sequence;
+    const uint64_t modes = later.ModeReadings - first.ModeReadings;
+    EXPECT_GE(modes, readings / 2 - 1) << readings << " readings";
+    EXPECT_LE(modes, readings / 2 + 1) << readings << " readings";
+
+    peer.Client("M CW 0");
+    EXPECT_TRUE(WaitFor([](const RigSnapshot& s) { return s.Mode == kRigModeCw; }, 1s));
+    EXPECT_EQ(link.Snapshot().FrequencyHz, first.FrequencyHz);
 }
 
 TEST_F(RigLinkTest, KilledDaemonIsReportedOnceWithoutBlockingAndFoundAgain) {
