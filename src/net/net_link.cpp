@@ -17,8 +17,10 @@ constexpr size_t kSendBatch = 64;
 constexpr int kFirstRetryMs = 250, kLastRetryMs = 4000;
 // A burst of contacts (a catch-up after a restart) rewrites the cache once a second at most.
 constexpr auto kCacheDelay = std::chrono::seconds(1);
-// While idle the thread still looks at the bucket once a second.
-constexpr auto kIdleWait = std::chrono::seconds(1);
+// While idle the thread still looks at the bucket every other second: a
+// deleted bucket is back, with every contact, well within five seconds, and
+// an idle station wakes little.
+constexpr auto kIdleWait = std::chrono::seconds(2);
 constexpr size_t kShownKey = 24;
 
 uint64_t NewStationId() {
@@ -36,7 +38,7 @@ std::string FailureMessage(const RuntimeError& e) {
     return "NET: cannot " + e.Operation() + " " + e.File() + ": " + e.Reason();
 }
 
-constexpr auto kBucketCheckEvery = std::chrono::seconds(1);
+constexpr auto kBucketCheckEvery = std::chrono::seconds(2);
 constexpr auto kClockCheckEvery = std::chrono::seconds(60);
 constexpr int64_t kClockSkewMax = 10;  // seconds
 constexpr int kOwnedWriteTries = 4;

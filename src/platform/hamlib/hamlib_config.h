@@ -28,7 +28,7 @@ HamlibSetting ParseHamlibSetting(const char* name, const char* value);
 // How often a link asks its peer and how long it waits for one answer.
 struct LinkTiming {
     std::chrono::milliseconds Poll{200};    // five readings a second
-    std::chrono::milliseconds Idle{1000};   // rotator standing still
+    std::chrono::milliseconds Idle{2000};   // rotator standing still: little to see, little to wake
     std::chrono::milliseconds Retry{3000};  // after a failure, before opening again
     int AnswerTimeoutMs = 500;              // one hamlib read, no retries
 };

@@ -96,8 +96,11 @@ void AlsaVoicePlayer::Run() {
     while (!quit_.load()) {
         const uint32_t request = request_.load();
         if (request == served) {
+            // Every request signals the wake event after it is counted, and the
+            // count is read again after each wake: nothing is missed by waiting
+            // without a timeout, and an idle player never wakes the machine.
             pollfd fd{wake_.Fd(), POLLIN, 0};
-            poll(&fd, 1, wake_.Fd() >= 0 ? 100 : 5);
+            poll(&fd, 1, wake_.Fd() >= 0 ? -1 : 5);
             wake_.Clear();
             continue;
         }

@@ -22,7 +22,7 @@ constexpr auto kCallbackDrain = std::chrono::seconds(5);
 constexpr int64_t kTalkMaxAgeNs = 60LL * 1000 * 1000 * 1000;
 constexpr int64_t kTalkMaxMsgs = 1000;
 constexpr int kWrongLastSequence = 10071;
-constexpr int64_t kWatchHeartbeatNs = 1000LL * 1000 * 1000;
+constexpr int64_t kWatchHeartbeatNs = 3000LL * 1000 * 1000;
 
 bool Contains(const char* text, const char* part) {
     return text && std::strstr(text, part) != nullptr;
@@ -282,8 +282,9 @@ std::string NetSession::Impl::StartWatch() {
     so.Ordered = true;
     so.Config.DeliverPolicy = js_DeliverLastPerSubject;
     // The watch notices a lost stream leader (a cluster node gone) by its
-    // missing heartbeats and starts again from the last sequence seen: one a
-    // second makes that a few seconds instead of the default's fifteen.
+    // missing heartbeats and starts again from the last sequence seen: one
+    // every three seconds makes that some ten seconds instead of the default's
+    // thirty, and costs an idle station little.
     so.Config.Heartbeat = kWatchHeartbeatNs;
     jsErrCode jerr = static_cast<jsErrCode>(0);
     natsStatus s =
