@@ -300,6 +300,7 @@ struct Terminal::Impl : TermInputSource {
     void SetUpColours();
     void SetUpCursorStyle();
     void PrepareEmergencyReset();
+    void HandBack();
     void InstallSignals();
     void RestoreSignals();
     void InstallResizeSignal();
@@ -488,9 +489,11 @@ void Terminal::Impl::RestoreSignals() {
     gWakeFd = -1;
 }
 
-// The terminal is given back as at the end of the run, the process stops, and
-// when it continues the next refresh takes the terminal over again.
-void Terminal::Impl::StopProcess() {
+// What the end of the run and a stop give back: the colours, the cursor's
+// shape, the operator's own Alt setting, the cursor on the last line (the
+// library's idea of it is ours no more: from anywhere). A held terminal must
+// not keep the program from ending, so the output is drained with a limit.
+void Terminal::Impl::HandBack() {
     HandBackPen();
     if (resetCursorStyle) {
         std::string reset;
@@ -500,10 +503,15 @@ void Terminal::Impl::StopProcess() {
     output.Queue(kMetaSendsEscapeBack);
     output.Capture([] {
         curs_set(1);
-        // The library's idea of the cursor is ours no more: from anywhere.
         mvcur(-1, -1, LINES - 1, 0);
     });
     output.Drain(kFinalDrain);
+}
+
+// The terminal is given back as at the end of the run, the process stops, and
+// when it continues the next refresh takes the terminal over again.
+void Terminal::Impl::StopProcess() {
+    HandBack();
     endwin();
     std::fflush(stdout);
     raise(SIGSTOP);
@@ -535,19 +543,7 @@ void Terminal::Impl::Close() {
     if (!started) return;
     started = false;
     emergency.Disarm();  // given back here, in order
-    HandBackPen();
-    if (resetCursorStyle) {
-        std::string reset;
-        AppendCap(reset, resetCursorStyle);
-        output.Queue(reset);
-    }
-    output.Queue(kMetaSendsEscapeBack);
-    output.Capture([] {
-        curs_set(1);
-        mvcur(-1, -1, LINES - 1, 0);
-    });
-    // A held terminal must not keep the program from ending.
-    output.Drain(kFinalDrain);
+    HandBack();
     endwin();
     delscreen(term);
     term = nullptr;
