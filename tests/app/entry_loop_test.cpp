@@ -437,13 +437,18 @@ TEST(EntryLoop, ModeKeysStepTheEntryRowAndItsReports) {
     EXPECT_EQ(back.Ctx.Log.Slot(1).RstSent.Str(), "59 ");
 }
 
-// A file of more contacts than the log shows: the exports that read the files
-// take them all and say so; the report takes the contacts shown and says so.
-TEST(EntryLoop, ExportsSayWhenTheyTakeMoreThanTheScreenShows) {
+// A band log file of three contacts, as the program writes it.
+std::string ThreeContactsFile() {
     Station s;
     s.Contact("QA1AA", "JO59JW").Contact("QA2AA", "JO59JW").Contact("QA3AA", "JO59JW");
     s.Run();
-    const std::string three = s.ReadFile("APRIL.144");
+    return s.ReadFile("APRIL.144");
+}
+
+// A file of more contacts than the log shows: the exports that read the files
+// take them all and say so; the report takes the contacts shown and says so.
+TEST(EntryLoop, ExportsSayWhenTheyTakeMoreThanTheScreenShows) {
+    const std::string three = ThreeContactsFile();
 
     Station small;
     small.Ctx.Log.LogCapacity = 2;
@@ -494,10 +499,7 @@ TEST(EntryLoop, LoggingAContactClearsTheCheckWindow) {
 }
 
 TEST(EntryLoop, AFullLogRefusesFurtherContactsAndKeepsTheFile) {
-    Station s;
-    s.Contact("QA1AA", "JO59JW").Contact("QA2AA", "JO59JW").Contact("QA3AA", "JO59JW");
-    s.Run();
-    const std::string three = s.ReadFile("APRIL.144");
+    const std::string three = ThreeContactsFile();
 
     // A file of three contacts on a log that holds only two.
     Station small;
