@@ -3,10 +3,13 @@
 // the rig, the lead counts from the rig's confirmation, and the key port's
 // lines never move.
 
+#include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "app/station_links.h"
@@ -19,6 +22,7 @@
 #include "keyer/voice_keyer.h"
 #include "platform/hamlib/rig_link.h"
 #include "platform/keyport/voice_clip.h"
+#include "platform/keyport/voice_player.h"
 #include "support/hamlib_peer.h"
 
 namespace teskalo::test {
@@ -104,6 +108,39 @@ TEST_F(VoiceCatPtt, AMessageKeysTheRigAndReleasesItAfterTheTail) {
     EXPECT_TRUE(WaitUntil([&] { return !Confirmed(); }, 1s));
     EXPECT_EQ(RigPtt(), "0");
     EXPECT_EQ(Regs.Writes, writes) << "a key port line moved";
+}
+
+// The real player, ALSA's default pointed by the test's own configuration at
+// a file plugin on the null device: the rig keyed while the sound plays, off
+// after it, and the whole recording in the played stream.
+TEST_F(VoiceCatPtt, TheRigIsKeyedWhileTheSoundCardPlays) {
+    const std::string played = H.Dir.Path() + "/played.raw";
+    {
+        std::ofstream conf(H.Dir.Path() + "/asound.conf");
+        conf << "pcm.!default {\n  type file\n  slave.pcm { type null }\n  file \"" << played
+             << "\"\n  format \"raw\"\n}\n";
+    }
+    setenv("ALSA_CONFIG_PATH", (H.Dir.Path() + "/asound.conf").c_str(), 1);
+    snd_config_update_free_global();
+    const VoiceClip second{48000, std::vector<int16_t>(48000, 1000)};  // one second
+    H.WriteFile(VoiceFileName(2), EncodeWav(second));
+    {
+        AlsaVoicePlayer alsa;
+        Ctx().Voice = &alsa;
+        StartRig();
+        SendMessageKey(Ctx(), static_cast<uint8_t>(key::kF1 + 1));
+        ASSERT_GE(TickUntil([&] { return alsa.Playing(); }, 800), 0) << H.Row(25);
+        EXPECT_EQ(RigPtt(), "1");
+        EXPECT_GE(TickUntil([&] { return !VoiceBusy(K()); }, 800), 0);
+        EXPECT_TRUE(WaitUntil([&] { return !Confirmed(); }, 1s));
+        EXPECT_EQ(RigPtt(), "0");
+        StopThreads(Ctx());
+        Ctx().Voice = &Player;
+    }
+    unsetenv("ALSA_CONFIG_PATH");
+    snd_config_update_free_global();
+    std::ifstream in(played, std::ios::binary | std::ios::ate);
+    EXPECT_GE(static_cast<size_t>(in.tellg()), second.Samples.size() * sizeof(int16_t));
 }
 
 // Esc while the message plays: the rig is set off at once (the link is woken,
