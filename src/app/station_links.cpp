@@ -68,6 +68,11 @@ void StartStationLinks(Context& ctx) {
     if (l.RigSetting.Target && !l.Rig) {
         l.Rig = l.Hamlib->MakeRig(*l.RigSetting.Target, l.Timing);
         l.Rig->SetNews(ctx.OutsideNews);
+        if (ctx.Keyer.Voice.Line == PttLine::Cat) {
+            l.Rig->UsePtt();
+            TickGuard guard(ctx.TickMutex);
+            ctx.CatPtt = &l.Rig->CatPtt();
+        }
         l.Rig->Start();
     }
     if (l.RotatorSetting.Target && !l.Rotator) {

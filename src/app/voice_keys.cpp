@@ -52,8 +52,18 @@ std::shared_ptr<const VoiceClip> LoadRecording(Context& ctx, int n, std::string&
     return nullptr;
 }
 
+constexpr const char* kRigPttUnavailable = "  RIG not answering: PTT through the rig unavailable";
+
 // A message cannot go out without a line for PTT: nothing is keyed then.
+// Through the rig, a rig that is not answering now would leave the message
+// on the air without PTT, or PTT up once it answers again: refused too.
 bool PttReady(Context& ctx) {
+    if (ctx.Keyer.Voice.Line == PttLine::Cat) {
+        if (PttLineAvailable(ctx) && ctx.Links.Rig && ctx.Links.Rig->Snapshot().Connected)
+            return true;
+        BottomLineMessage(ctx, kRigPttUnavailable, 60);
+        return false;
+    }
     if (PttLineAvailable(ctx)) return true;
     BottomLineMessage(ctx, "  No serial key port for PTT");
     return false;
@@ -125,9 +135,12 @@ VoiceSettingsResult ReadVoiceSettings(GetEnv env) {
         else if (v == "DTR" || v == "dtr")
             r.Settings.Line = PttLine::Dtr;
         else if (v == "CAT" || v == "cat")
-            r.Error = "TESKALO_PTT=CAT: PTT through the rig is not supported yet; RTS or DTR";
+            r.Settings.Line = PttLine::Cat;
         else
-            r.Error = "TESKALO_PTT='" + v + "': RTS or DTR";
+            r.Error = "TESKALO_PTT='" + v + "': RTS, DTR or CAT";
+        const char* rig = env("TESKALO_RIG");
+        if (r.Settings.Line == PttLine::Cat && (!rig || !*rig))
+            r.Error = "TESKALO_PTT=CAT: PTT through the rig needs a rig (TESKALO_RIG)";
     }
     const auto time = [&](const char* name, int& into) {
         const char* text = env(name);

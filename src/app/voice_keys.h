@@ -12,7 +12,8 @@
 
 namespace teskalo {
 
-// The voice keyer's settings from the environment: TESKALO_PTT (RTS, DTR),
+// The voice keyer's settings from the environment: TESKALO_PTT (RTS, DTR, or
+// CAT with a TESKALO_RIG),
 // TESKALO_PTT_LEAD and TESKALO_PTT_TAIL (milliseconds, 0..1000), and
 // TESKALO_VOICE_DEVICE (the ALSA device, default: the sidetone's "default").
 struct VoiceSettings {

@@ -12,10 +12,24 @@ int PttBit(const VoiceState& v) {
     return v.Line == PttLine::Dtr ? kDtrBit : kRtsBit;
 }
 
+// PTT through the rig: how long the tick waits for the rig to confirm PTT on
+// before it drops the message (an answer timeout and a reading in progress).
+constexpr int kCatConfirmMillis = 1500;
+
+bool ThroughRig(const TickView& tick) {
+    return tick.Keyer.Voice.Line == PttLine::Cat;
+}
+
+// The rig took PTT on; always true for the key port's lines.
+bool PttConfirmed(const TickView& tick) {
+    return !ThroughRig(tick) || (tick.CatPtt && tick.CatPtt->Confirmed.load());
+}
+
 void EndMessage(KeyerState& k) {
     VoiceState& v = k.Voice;
     v.Phase = VoicePhase::Idle;
     v.Counter = 0;
+    v.ConfirmWait = 0;
     if (v.CqCall) k.CqTimer = 0;  // the pause counts from the end of the call
     v.CqCall = false;
 }
@@ -32,6 +46,10 @@ bool VoiceBusy(const KeyerState& k) {
 }
 
 void SetPtt(const TickView& tick, bool keyed) {
+    if (ThroughRig(tick)) {
+        if (tick.CatPtt) tick.CatPtt->Set(keyed);
+        return;
+    }
     if (InstalledDriver(tick.Ports).Kind != PortKind::Serial) return;
     const uint16_t reg = tick.Station.KeyPortRegister;
     const int bit = PttBit(tick.Keyer.Voice);
@@ -52,13 +70,22 @@ void VoiceTick(const TickView& tick) {
             SetPtt(tick, true);
             v.Phase = VoicePhase::Lead;
             v.Counter = 0;
+            v.ConfirmWait = 0;
             return;
         case VoicePhase::Lead:
+            // Through the rig the lead counts from the rig's confirmation, so
+            // the CAT command's time is not taken from it.
+            if (!PttConfirmed(tick)) {
+                if (v.Counter > 0 || ++v.ConfirmWait >= TicksForMillis(kCatConfirmMillis))
+                    ReleaseVoice(tick);  // the rig stopped answering: no sound without PTT
+                return;
+            }
             if (++v.Counter < v.LeadTicks) return;
             tick.Voice->Play();
             v.Phase = VoicePhase::Playing;
             return;
         case VoicePhase::Playing:
+            if (!PttConfirmed(tick)) return ReleaseVoice(tick);
             if (tick.Voice->Playing()) return;
             v.Phase = VoicePhase::Tail;
             v.Counter = 0;
@@ -96,6 +123,7 @@ std::string StartVoiceMessage(Context& ctx, std::shared_ptr<const VoiceClip> cli
 
 bool PttLineAvailable(Context& ctx) {
     TickGuard guard(ctx.TickMutex);
+    if (ctx.Keyer.Voice.Line == PttLine::Cat) return ctx.CatPtt != nullptr;
     return InstalledDriver(ctx.Ports).Kind == PortKind::Serial;
 }
 

@@ -23,14 +23,16 @@ bool VoiceBusy(const KeyerState& k);
 void VoiceTick(const TickView& tick);
 // With the ticks held off: the sound stopped and PTT down at once.
 void ReleaseVoice(const TickView& tick);
-// PTT up or down on the key port's line; nothing without a serial key port.
+// PTT up or down on the key port's line, nothing without a serial key port;
+// through the rig, the wish for the rig link's thread.
 void SetPtt(const TickView& tick, bool keyed);
 
 // Main loop: sends `clip` as the next message, cutting off one going out.
 // `cqCall`: the CQ loop's F1, whose end starts the loop's pause. Returns why
 // the sound device cannot play it (nothing is keyed then), or empty.
 std::string StartVoiceMessage(Context& ctx, std::shared_ptr<const VoiceClip> clip, bool cqCall);
-// True when the key port can carry PTT (a serial port is selected).
+// True when the key port can carry PTT (a serial port is selected), or with
+// PTT through the rig, when a rig link is there (answering or not).
 bool PttLineAvailable(Context& ctx);
 
 }  // namespace teskalo

@@ -263,6 +263,8 @@ struct Context {
     // The voice keyer's player and the microphone for its recordings.
     VoicePlayer* Voice = &NullVoicePlayer::Instance();
     VoiceRecorder* Recorder = &NullVoiceRecorder::Instance();
+    // With TESKALO_PTT=CAT: the rig link's PTT wish, set where the links start.
+    PttWish* CatPtt = nullptr;
     // Signalled by the clock tick when it changed the top row, so that the
     // terminal, waiting for a key, shows it; none in tests.
     WakeEvent* ScreenWritten = nullptr;
@@ -276,9 +278,9 @@ struct Context {
 
 // The tick's view of this context (see TickView).
 inline TickView TickViewOf(Context& ctx) {
-    return {ctx.Keyer, ctx.Station,  ctx.Entry.AbbrevOn, ctx.Ports, ctx.Registers,
-            ctx.Tone,  ctx.Voice,    ctx.Con.Screen(),   ctx.Clock, ctx.ScreenWritten,
-            ctx.Log,   ctx.TickMutex};
+    return {ctx.Keyer,         ctx.Station, ctx.Entry.AbbrevOn, ctx.Ports,        ctx.Registers,
+            ctx.Tone,          ctx.Voice,   ctx.CatPtt,         ctx.Con.Screen(), ctx.Clock,
+            ctx.ScreenWritten, ctx.Log,     ctx.TickMutex};
 }
 
 inline void SetCurrentQso(Context& ctx, int n) {

@@ -23,8 +23,9 @@ struct CwTiming {
 
 // The line that keys the transmitter for a voice message: RTS or DTR of the
 // serial key port (DTR is then the CW key line too, so CW and voice take turns
-// by mode), or none (no serial key port: the message is not sent).
-enum class PttLine : uint8_t { Rts, Dtr };
+// by mode), or none (no serial key port: the message is not sent); or Cat,
+// the rig's PTT command, sent by the rig link's thread (see PttWish).
+enum class PttLine : uint8_t { Rts, Dtr, Cat };
 
 // Where a voice message stands. Keying: asked for by the main loop, PTT goes
 // up on the next tick; Lead: PTT up, the sound not yet started; Playing: the
@@ -41,6 +42,8 @@ struct VoiceState {
     uint16_t TailTicks = 5;
     VoicePhase Phase = VoicePhase::Idle;
     uint16_t Counter = 0;
+    // PTT through the rig: ticks in Lead waiting for the rig to confirm PTT on.
+    uint16_t ConfirmWait = 0;
     // The message going out is the CQ loop's: its end starts the pause.
     bool CqCall = false;
     // The CQ loop's repetitions are spoken (the loaded clip is F1's).

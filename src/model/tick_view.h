@@ -14,6 +14,7 @@
 #include "platform/keyport/voice_player.h"
 #include "platform/term/screen_array.h"
 #include "platform/ticks/clock.h"
+#include "platform/ticks/ptt_wish.h"
 #include "platform/ticks/tick_lock.h"
 #include "platform/ticks/wake_event.h"
 
@@ -35,6 +36,8 @@ struct TickView {
     Speaker* const& Tone;
     // The voice messages' sound: play, stop and "still playing" only.
     VoicePlayer* const& Voice;
+    // PTT through the rig: the wish alone (lock-free), never the link; none without.
+    PttWish* const& CatPtt;
     // The screen array alone, for the clock's cells in the top row; never the console.
     ScreenArray& Screen;
     ProgramClock& Clock;

@@ -232,17 +232,18 @@ TEST_F(VoiceKeys, PttOnDtrTurnsCwOffInThePhoneModesOnly) {
 
 TEST(VoiceSettingsFromEnvironment, ValuesAndRefusals) {
     struct Case {
-        const char *Ptt, *Lead, *Tail;
+        const char *Ptt, *Lead, *Tail, *Rig;
         PttLine Line;
         int LeadMs, TailMs;
         bool Refused;
     } cases[] = {
-        {nullptr, nullptr, nullptr, PttLine::Rts, 50, 20, false},
-        {"DTR", "120", "0", PttLine::Dtr, 120, 0, false},
-        {"CAT", nullptr, nullptr, PttLine::Rts, 50, 20, true},
-        {"RTS", "-5", nullptr, PttLine::Rts, 50, 20, true},
-        {"RTS", "50ms", nullptr, PttLine::Rts, 50, 20, true},
-        {"RTS", nullptr, "1001", PttLine::Rts, 50, 20, true},
+        {nullptr, nullptr, nullptr, nullptr, PttLine::Rts, 50, 20, false},
+        {"DTR", "120", "0", nullptr, PttLine::Dtr, 120, 0, false},
+        {"CAT", nullptr, nullptr, "2:localhost:4532", PttLine::Cat, 50, 20, false},
+        {"CAT", nullptr, nullptr, nullptr, PttLine::Rts, 50, 20, true},  // no rig
+        {"RTS", "-5", nullptr, nullptr, PttLine::Rts, 50, 20, true},
+        {"RTS", "50ms", nullptr, nullptr, PttLine::Rts, 50, 20, true},
+        {"RTS", nullptr, "1001", nullptr, PttLine::Rts, 50, 20, true},
     };
     for (const Case& c : cases) {
         static const Case* now;
@@ -252,6 +253,7 @@ TEST(VoiceSettingsFromEnvironment, ValuesAndRefusals) {
             if (n == "TESKALO_PTT") return now->Ptt;
             if (n == "TESKALO_PTT_LEAD") return now->Lead;
             if (n == "TESKALO_PTT_TAIL") return now->Tail;
+            if (n == "TESKALO_RIG") return now->Rig;
             return nullptr;
         });
         SCOPED_TRACE(c.Ptt ? c.Ptt : "none");

@@ -19,6 +19,9 @@ class RigPort {
   public:
     virtual ~RigPort() = default;
     virtual void SetNews(WakeEvent* news) = 0;
+    // Before Start: PTT through the rig, wished in CatPtt().
+    virtual void UsePtt() = 0;
+    virtual PttWish& CatPtt() = 0;
     virtual void Start() = 0;
     virtual void Shutdown() = 0;
     virtual RigSnapshot Snapshot() const = 0;
@@ -51,7 +54,7 @@ class HamlibLinks {
 // version in the name changes with these interfaces, so that a module of
 // another build is refused rather than called wrongly.
 inline constexpr char kHamlibModuleFile[] = "teskalo-hamlib.so";
-inline constexpr char kHamlibModuleEntry[] = "teskalo_hamlib_links_v1";
+inline constexpr char kHamlibModuleEntry[] = "teskalo_hamlib_links_v2";
 using HamlibModuleEntry = HamlibLinks* (*)();
 
 struct HamlibLoad {

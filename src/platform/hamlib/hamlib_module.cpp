@@ -16,6 +16,8 @@ class ModuleRig final : public RigPort {
     ModuleRig(const HamlibTarget& target, HamlibGate& gate, const LinkTiming& timing)
         : link_(target, gate, timing) {}
     void SetNews(WakeEvent* news) override { link_.SetNews(news); }
+    void UsePtt() override { link_.UsePtt(); }
+    PttWish& CatPtt() override { return link_.CatPtt(); }
     void Start() override { link_.Start(); }
     void Shutdown() override { link_.Shutdown(); }
     RigSnapshot Snapshot() const override { return link_.Snapshot(); }
@@ -61,6 +63,6 @@ class ModuleLinks final : public HamlibLinks {
 }  // namespace
 }  // namespace teskalo
 
-extern "C" __attribute__((visibility("default"))) teskalo::HamlibLinks* teskalo_hamlib_links_v1() {
+extern "C" __attribute__((visibility("default"))) teskalo::HamlibLinks* teskalo_hamlib_links_v2() {
     return new teskalo::ModuleLinks;
 }

@@ -1,20 +1,21 @@
 #pragma once
 // The thread of a link to an outside device (rig, rotator): it runs one body
 // that sleeps only in Wait(), so that Wake() makes it act on a request at once
-// and Stop() ends it without waiting out a poll interval.
+// and Stop() ends it without waiting out a poll interval. The wake is an
+// eventfd, so that the tick, which may not lock, can wake the thread too
+// (WakeFd, written by PttWish::Set).
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 namespace teskalo {
 
 class LinkThread {
   public:
-    LinkThread() = default;
-    ~LinkThread() { Stop(); }
+    LinkThread();
+    ~LinkThread();
     LinkThread(const LinkThread&) = delete;
     LinkThread& operator=(const LinkThread&) = delete;
 
@@ -30,12 +31,14 @@ class LinkThread {
     // Sleeps up to `span`, less when woken; false once Stop() was called.
     bool Wait(std::chrono::milliseconds span);
     bool Stopping() const;
+    // The descriptor a write of 8 bytes to wakes the thread; -1 when the
+    // system gave none (then Wait only times out, in slices of 5 ms, so
+    // Stop still ends it soon).
+    int WakeFd() const { return fd_; }
 
   private:
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stop_ = false;
-    bool woken_ = false;
+    int fd_ = -1;
+    std::atomic<bool> stop_{false};
     std::thread thread_;
 };
 

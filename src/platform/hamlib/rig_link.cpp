@@ -38,6 +38,12 @@ bool ModeUnsupported(int code) {
     return code == -RIG_ENAVAIL || code == -RIG_ENIMPL;
 }
 
+// The rig answered, but takes no PTT command (through rigctld a rig without
+// CAT PTT says "invalid parameter"): not a link failure.
+bool PttRefused(int code) {
+    return ModeUnsupported(code) || code == -RIG_EINVAL || code == -RIG_ERJCTED;
+}
+
 void SetConf(RIG* rig, const char* name, const std::string& value) {
     rig_set_conf(rig, rig_token_lookup(rig, name), value.c_str());
 }
@@ -48,6 +54,7 @@ RigLink::RigLink(HamlibTarget target, HamlibGate& gate, LinkTiming timing)
     : target_(std::move(target)), timing_(timing), gate_(gate) {}
 
 void RigLink::Start() {
+    ptt_.WakeFd = thread_.WakeFd();
     thread_.Start("rig", [this] { Run(); });
 }
 
@@ -62,7 +69,8 @@ RigSnapshot RigLink::Snapshot() const {
 
 std::optional<std::string> RigLink::TakeMessage() {
     std::lock_guard lock(mutex_);
-    return health_.TakeMessage();
+    if (std::optional<std::string> m = health_.TakeMessage()) return m;
+    return std::exchange(pttMessage_, std::nullopt);
 }
 
 // Open, then read at the poll rate; after any failure close and wait the
@@ -72,13 +80,42 @@ void RigLink::Run() {
         bool ok = rig_ || DaemonMayOpen();
         if (ok) {
             std::lock_guard hamlib(gate_.Mutex);
-            ok = (rig_ || Open()) && Read();
+            ok = (rig_ || Open()) && ApplyPtt() && Read();
             if (!ok) Close();
         }
         thread_.Wait(ok ? timing_.Poll : timing_.Retry);
     }
     std::lock_guard hamlib(gate_.Mutex);
+    if (rig_ && usePtt_) rig_set_ptt(rig_, RIG_VFO_CURR, RIG_PTT_OFF);
+    ptt_.Confirmed = false;
     Close();
+}
+
+bool RigLink::ApplyPtt() {
+    if (!usePtt_) return true;
+    const bool on = ptt_.On.load();
+    if (pttSet_ && on == ptt_.Confirmed.load()) return true;
+    if (int code = rig_set_ptt(rig_, RIG_VFO_CURR, on ? RIG_PTT_ON : RIG_PTT_OFF); code != RIG_OK) {
+        ptt_.Confirmed = false;
+        if (!PttRefused(code)) {
+            Fail("not answering", code);
+            return false;
+        }
+        // A rig without CAT PTT still gives its readings; the voice keyer
+        // drops its messages unconfirmed. Told once per opening.
+        if (!pttSet_) {
+            {
+                std::lock_guard lock(mutex_);
+                pttMessage_ = "RIG cannot key PTT: " + HamlibErrorText(code);
+            }
+            Tell();
+        }
+        pttSet_ = true;
+        return true;
+    }
+    ptt_.Confirmed = on;
+    pttSet_ = true;
+    return true;
 }
 
 // A daemon that takes the connection and never answers would hold the gate
@@ -156,6 +193,7 @@ bool RigLink::Read() {
 }
 
 void RigLink::Close() {
+    pttSet_ = false;
     if (!rig_) return;
     rig_close(rig_);
     rig_cleanup(rig_);

@@ -17,6 +17,13 @@
 //    out, "RIG not answering: <reason>", the rig is closed and opened again
 //    every 3 s;
 //  - when a retry succeeds: "RIG found again", and readings go on.
+// PTT through the rig (UsePtt, before Start): the voice keyer's tick states
+// its wish in CatPtt() and wakes the thread, which sends it to the rig at once
+// and before every reading whenever it differs from what the rig was last
+// set to; a rig opened (or found again) gets the current wish first, so a
+// rig found again after a message ended is set off. Shutdown() sets PTT off
+// before closing. A rig that refuses the command fails as a read does.
+//
 // Shutdown() wakes the thread and joins it; it waits at most for the hamlib
 // call in progress, about one answer timeout (an open: two).
 
@@ -29,6 +36,7 @@
 #include "platform/hamlib/hamlib_support.h"
 #include "platform/hamlib/link_health.h"
 #include "platform/hamlib/link_thread.h"
+#include "platform/ticks/ptt_wish.h"
 #include "platform/ticks/wake_event.h"
 
 struct s_rig;
@@ -61,6 +69,10 @@ class RigLink {
     // Signalled, before Start, whenever the snapshot changes or a message
     // waits (not for a reading that found everything as it was).
     void SetNews(WakeEvent* news) { news_ = news; }
+    // Before Start: the rig keys the transmitter for the voice keyer.
+    void UsePtt() { usePtt_ = true; }
+    // The wish the tick sets; it lives as long as the link.
+    PttWish& CatPtt() { return ptt_; }
     // Ends the thread and closes the rig; safe to call twice.
     void Shutdown();
     // A copy of the latest state; never waits on the rig.
@@ -74,6 +86,7 @@ class RigLink {
     bool DaemonMayOpen();
     bool Open();
     bool Read();
+    bool ApplyPtt();
     void Close();
     void Fail(const std::string& what, int code);
     void Tell();  // after the mutex is let go, so the main loop finds the news
@@ -87,8 +100,12 @@ class RigLink {
     mutable std::mutex mutex_;  // guards snapshot_ and health_
     RigSnapshot snapshot_;
     LinkHealth health_;
+    std::optional<std::string> pttMessage_;  // the rig has no CAT PTT, to be told
     WakeEvent* news_ = nullptr;
+    bool usePtt_ = false;
+    bool pttSet_ = false;  // the rig was told ptt_.Confirmed since it was opened
     LinkThread thread_;
+    PttWish ptt_;
 };
 
 }  // namespace teskalo
