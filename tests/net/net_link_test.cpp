@@ -93,17 +93,19 @@ bool PollUntil(std::initializer_list<Station*> stations, milliseconds limit, Don
     }
 }
 
+// Both stations' links up within five seconds.
+bool BothLinksUp(Station& a, Station& b) {
+    return PollUntil({&a, &b}, milliseconds(5000),
+                     [&] { return a.Link->State().Up && b.Link->State().Up; });
+}
+
 class NetLinkTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!test::NatsServer::Installed()) GTEST_SKIP() << "nats-server is not installed";
         ASSERT_TRUE(Server.Start());
     }
-    // Both stations' links up.
-    void BothUp(Station& a, Station& b) {
-        ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(5000),
-                              [&] { return a.Link->State().Up && b.Link->State().Up; }));
-    }
+    void BothUp(Station& a, Station& b) { ASSERT_TRUE(BothLinksUp(a, b)); }
 
     test::TempDir Store;
     test::NatsServer Server{Store.Path()};
@@ -706,8 +708,7 @@ TEST_F(NetSecureTest, TheRightUserConnectsOverTlsAndTheOthersAreRefused) {
     Secure(b, "pos-b:pw-b-7q2m");
     a.Start();
     b.Start();
-    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(5000),
-                          [&] { return a.Link->State().Up && b.Link->State().Up; }))
+    ASSERT_TRUE(BothLinksUp(a, b))
         << a.Link->State().LastError << " / " << b.Link->State().LastError;
     a.Link->Publish(2, 1, RecordOf("QA1AAA", 1), {});
     ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(3000), [&] { return b.Has("A.2.1"); }));
@@ -761,8 +762,7 @@ TEST_F(NetSecureTest, AnNkeyUserConnectsAndAWrongKeyIsRefused) {
     Secure(b, "pos-b:pw-b-7q2m");
     a.Start();
     b.Start();
-    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(5000),
-                          [&] { return a.Link->State().Up && b.Link->State().Up; }))
+    ASSERT_TRUE(BothLinksUp(a, b))
         << a.Link->State().LastError << " / " << b.Link->State().LastError;
     a.Link->Publish(2, 1, RecordOf("QA1NKY", 1), {});
     ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(3000), [&] { return b.Has("A.2.1"); }));
@@ -890,8 +890,7 @@ TEST_F(NetCredsTest, ACredentialsFileUserConnectsAndAStrangersIsRefused) {
     WithCreds(b, "pos-b");
     a.Start();
     b.Start();
-    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(5000),
-                          [&] { return a.Link->State().Up && b.Link->State().Up; }))
+    ASSERT_TRUE(BothLinksUp(a, b))
         << a.Link->State().LastError << " / " << b.Link->State().LastError;
     a.Link->Publish(2, 1, RecordOf("QA1JWT", 1), {});
     ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(3000), [&] { return b.Has("A.2.1"); }));

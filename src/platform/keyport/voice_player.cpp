@@ -7,15 +7,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/ticks/monotonic_clock.h"
+
 namespace teskalo {
 namespace {
 
 constexpr unsigned kLatencyMicros = 50000;
 
 int64_t NowNanos() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    return SystemMonotonicClock::Instance().NowNanos();
 }
 
 void SleepUntil(int64_t nanos) {
