@@ -7,6 +7,7 @@
 
 #include "database/band_log.h"
 #include "database/call_loc_database.h"
+#include "support/call_database_fixture.h"
 #include "support/harness.h"
 #include "support/running_station.h"
 #include "support/screen_pattern.h"
@@ -17,16 +18,8 @@ namespace {
 using test::Harness;
 using test::ScriptExhausted;
 
-const std::string kQ1xyzFile = "Q1XYZ   JO59JW\r\nQ1XYZ   JO69AB\r\n";
-
-struct Db : Harness {
-    Db() { Ctx.Station.DbaseOn = true; }
-    void Load(const std::string& bytes) {
-        WriteFile("CALL_LOC.DAT", bytes);
-        OpenCallDatabase(Ctx);
-    }
-    std::string Loc() const { return Ctx.Log.Slot(Ctx.Log.NextQso).Loc.Str(); }
-};
+using test::Db;
+using test::kQ1xyzFile;
 
 TEST(CallLookup, OddEntriesStayInsideTheArea) {
     Db d;

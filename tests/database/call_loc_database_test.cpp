@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "database/band_log.h"
 #include "platform/files/runtime_error.h"
+#include "support/call_database_fixture.h"
 #include "support/harness.h"
 #include "support/running_station.h"
 
@@ -18,7 +19,8 @@ namespace {
 using test::Harness;
 using test::ScriptExhausted;
 
-const std::string kQ1xyzFile = "Q1XYZ   JO59JW\r\nQ1XYZ   JO69AB\r\n";
+using test::Db;
+using test::kQ1xyzFile;
 
 // A station started as APRIL with the database switched on or off in its parameter file.
 struct Station : test::RunningStation {
@@ -146,16 +148,6 @@ TEST(CallLocDatabase, MissingFileIsCreatedEmptyAndFilledAtQuit) {
     EXPECT_EQ(s.Run(), 0);
     EXPECT_EQ(s.ReadFile("CALL_LOC.DAT"), "Q1AB    JO59JW\r\n");
 }
-
-// Loading awkward files directly.
-struct Db : Harness {
-    Db() { Ctx.Station.DbaseOn = true; }
-    void Load(const std::string& bytes) {
-        WriteFile("CALL_LOC.DAT", bytes);
-        OpenCallDatabase(Ctx);
-    }
-    std::string Loc() const { return Ctx.Log.Slot(Ctx.Log.NextQso).Loc.Str(); }
-};
 
 TEST(CallLocDatabase, EveryLineEndIsReadAndEveryLineWrittenBackWhole) {
     struct Case {
