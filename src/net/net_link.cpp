@@ -17,10 +17,11 @@ constexpr size_t kSendBatch = 64;
 constexpr int kFirstRetryMs = 250, kLastRetryMs = 4000;
 // A burst of contacts (a catch-up after a restart) rewrites the cache once a second at most.
 constexpr auto kCacheDelay = std::chrono::seconds(1);
-// While idle the thread still looks at the bucket every other second: a
-// deleted bucket is back, with every contact, well within five seconds, and
-// an idle station wakes little.
-constexpr auto kIdleWait = std::chrono::seconds(2);
+// While idle the thread still looks at the bucket once a second, counted from
+// the last look (work that wakes it earlier does not push the look back): a
+// deleted bucket is back, with every contact, well within five seconds even
+// on a loaded machine, and an idle station wakes little.
+constexpr auto kIdleWait = std::chrono::seconds(1);
 constexpr size_t kShownKey = 24;
 
 uint64_t NewStationId() {
@@ -38,7 +39,7 @@ std::string FailureMessage(const RuntimeError& e) {
     return "NET: cannot " + e.Operation() + " " + e.File() + ": " + e.Reason();
 }
 
-constexpr auto kBucketCheckEvery = std::chrono::seconds(2);
+constexpr auto kBucketCheckEvery = std::chrono::seconds(1);
 constexpr auto kClockCheckEvery = std::chrono::seconds(60);
 constexpr int64_t kClockSkewMax = 10;  // seconds
 constexpr int kOwnedWriteTries = 4;
@@ -499,9 +500,11 @@ bool NetLink::SendOutbox(NetSessionPort& session) {
 
 void NetLink::WaitForWork(bool backoff) {
     std::unique_lock lock(mu_);
-    auto until = std::chrono::steady_clock::now() +
-                 (backoff ? std::chrono::milliseconds(retryMs_)
-                          : std::chrono::duration_cast<std::chrono::milliseconds>(kIdleWait));
+    const auto now = std::chrono::steady_clock::now();
+    auto until = now + (backoff ? std::chrono::milliseconds(retryMs_)
+                                : std::chrono::duration_cast<std::chrono::milliseconds>(kIdleWait));
+    const auto lookDue = lastBucketCheck_ + kBucketCheckEvery;
+    if (!backoff && lookDue > now) until = std::min(until, lookDue);
     if (cacheDirty_) until = std::min(until, lastCacheWrite_ + kCacheDelay);
     cv_.wait_until(lock, until, [&] {
         if (stop_) return true;

@@ -480,15 +480,30 @@ TEST_F(NetLinkTest, TheBandLogsComeBackIntoADeletedBucketWithinFiveSeconds) {
         natsMsg_Destroy(m);
         return CallIn(value);
     };
+    // The bucket is read only once both positions said it was made again:
+    // nats-server 2.9 can crash on a request that meets a stream half made
+    // (listed before its store is ready), and a poll every few milliseconds
+    // would meet one. Then every 20 ms, as an operator's eyes would not notice.
+    auto told = [](const Station& s) {
+        for (const std::string& m : s.Messages)
+            if (m.find("bucket made again") != std::string::npos) return true;
+        return false;
+    };
     auto allBack = [&] {
+        if (!told(a) || !told(b)) return false;
+        std::this_thread::sleep_for(milliseconds(15));
         return callIn("A.2.1") == "QA1AAA" && callIn("A.2.2") == "QA2AAA" &&
                callIn("B.3.1") == "QA1BBB";
     };
     const bool back = PollUntil({&a, &b}, milliseconds(5000), allBack);
     const auto took = Clock::now() - gone;
+    const std::string found = callIn("A.2.1") + " " + callIn("A.2.2") + " " + callIn("B.3.1");
     jsCtx_Destroy(js);
     natsConnection_Destroy(conn);
-    ASSERT_TRUE(back);
+    ASSERT_TRUE(back) << "in the bucket: " << found << "; A: " << testing::PrintToString(a.Messages)
+                      << " " << a.Link->State().LastError
+                      << "; B: " << testing::PrintToString(b.Messages) << " "
+                      << b.Link->State().LastError;
     EXPECT_LT(took, milliseconds(5000));
     EXPECT_TRUE(b.Has("A.2.2"));
 }
