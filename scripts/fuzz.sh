@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-fuzzers=(band_log parameter_file call_loc key_decoder net_wire contact_extras settings_file)
+fuzzers=(band_log parameter_file call_loc key_decoder net_wire contact_extras settings_file voice_clip)
 
 command -v clang++ >/dev/null 2>&1 || { echo "fuzz.sh: clang++ is needed" >&2; exit 2; }
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

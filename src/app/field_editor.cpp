@@ -549,6 +549,14 @@ PcKey ReadEditorKey(Context& ctx) {
 
 uint8_t RunEditor(FieldEdit e) {
     StartEdit(e);
+    // A steady rig wakes nobody, and what it said while a call was half typed
+    // was seen already: the rig is looked at again as every editor starts, so
+    // a row left empty by a contact just logged follows it at once, not at
+    // the clock's next wake.
+    if (StationLinksSet(e.Ctx)) {
+        OutsideNewsKey(e, 0);
+        if (EditEnds(e)) return e.Code;
+    }
     do {
         e.Ctx.Con.GotoXY(e.Column + e.Cursor - 1, e.Row);
         const PcKey k = ReadEditorKey(e.Ctx);

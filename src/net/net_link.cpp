@@ -17,11 +17,12 @@ constexpr size_t kSendBatch = 64;
 constexpr int kFirstRetryMs = 250, kLastRetryMs = 4000;
 // A burst of contacts (a catch-up after a restart) rewrites the cache once a second at most.
 constexpr auto kCacheDelay = std::chrono::seconds(1);
-// While idle the thread still looks at the bucket once a second, counted from
-// the last look (work that wakes it earlier does not push the look back): a
-// deleted bucket is back, with every contact, well within five seconds even
-// on a loaded machine, and an idle station wakes little.
-constexpr auto kIdleWait = std::chrono::seconds(1);
+// While idle the thread still looks at the bucket every other second, counted
+// from the last look (work that wakes it earlier does not push the look
+// back): every position looks within two seconds of a deletion, so the bucket
+// is back with every contact well within five, and an idle station wakes
+// little (each look is a round trip that wakes libnats's threads too).
+constexpr auto kIdleWait = std::chrono::seconds(2);
 constexpr size_t kShownKey = 24;
 
 uint64_t NewStationId() {
@@ -39,7 +40,7 @@ std::string FailureMessage(const RuntimeError& e) {
     return "NET: cannot " + e.Operation() + " " + e.File() + ": " + e.Reason();
 }
 
-constexpr auto kBucketCheckEvery = std::chrono::seconds(1);
+constexpr auto kBucketCheckEvery = std::chrono::seconds(2);
 constexpr auto kClockCheckEvery = std::chrono::seconds(60);
 constexpr int64_t kClockSkewMax = 10;  // seconds
 constexpr int kOwnedWriteTries = 4;
@@ -250,8 +251,8 @@ void NetLink::Run() {
                     continue;
                 }
             } else if (recheck || session.Connected()) {
-                // After a reconnect at once, else once a second: a bucket
-                // deleted under running positions is made again in a second.
+                // After a reconnect at once, else every other second: a bucket
+                // deleted under running positions is made again within two.
                 CheckBucket(session, recheck);
                 if (!session.IsOpen()) {
                     WaitForWork(true);

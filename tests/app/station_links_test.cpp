@@ -104,9 +104,9 @@ TEST_F(RigInTheLog, FollowsOnAnEmptyRowAndLogsTheFrequencyOfTheContactsBand) {
         .Enter()
         .Type("KP20LE")
         .Enter()
-        .Until(
-            "144 MHz CW once the contact is in", [this] { return s.LogOn(2, 2); }, 1s)
         .Do([this] {
+            // At once: the rig said nothing new since the call was half typed.
+            EXPECT_TRUE(s.LogOn(2, 2)) << "144 MHz CW as soon as the contact is in";
             EXPECT_EQ(s.RigText(), "  144.3000 MHz CW   ");
             EXPECT_TRUE(Contains(s.EntryRow(), "599 599 144M        CW ")) << s.EntryRow();
         });

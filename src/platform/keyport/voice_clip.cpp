@@ -59,6 +59,10 @@ SF_VIRTUAL_IO MemoryIo() {
 
 // Longer than any message an operator records: ten minutes at 48 kHz.
 constexpr sf_count_t kMaxFrames = 48000 * 600;
+// Read a piece at a time: the length in a header is only a claim (a 42-byte
+// file can announce ten minutes of eight channels), so what is kept grows
+// with the sound actually decoded.
+constexpr sf_count_t kChunkFrames = 4096;
 
 }  // namespace
 
@@ -78,16 +82,19 @@ std::optional<VoiceClip> DecodeVoiceClip(const std::string& bytes, std::string& 
         error = info.frames < 1 ? "no sound in it" : "longer than ten minutes";
     } else {
         const auto channels = static_cast<size_t>(info.channels);
-        std::vector<int> frames(static_cast<size_t>(info.frames) * channels);
-        const sf_count_t got = sf_readf_int(sf, frames.data(), info.frames);
+        std::vector<int> frames(static_cast<size_t>(kChunkFrames) * channels);
         clip.emplace();
         clip->Rate = info.samplerate;
-        clip->Samples.resize(static_cast<size_t>(std::max<sf_count_t>(got, 0)));
-        // Full-scale int samples: the top 16 bits, the channels averaged.
-        for (size_t i = 0; i < clip->Samples.size(); ++i) {
-            int64_t sum = 0;
-            for (size_t c = 0; c < channels; ++c) sum += frames[i * channels + c] >> 16;
-            clip->Samples[i] = static_cast<int16_t>(sum / static_cast<int64_t>(channels));
+        for (;;) {
+            const sf_count_t got = sf_readf_int(sf, frames.data(), kChunkFrames);
+            if (got <= 0) break;
+            // Full-scale int samples: the top 16 bits, the channels averaged.
+            for (size_t i = 0; i < static_cast<size_t>(got); ++i) {
+                int64_t sum = 0;
+                for (size_t c = 0; c < channels; ++c) sum += frames[i * channels + c] >> 16;
+                clip->Samples.push_back(static_cast<int16_t>(sum / static_cast<int64_t>(channels)));
+            }
+            if (static_cast<sf_count_t>(clip->Samples.size()) >= info.frames) break;
         }
         if (clip->Samples.empty()) {
             clip.reset();

@@ -5,6 +5,7 @@
 #include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -83,6 +84,24 @@ TEST(VoiceClipFile, WavRoundTripAndFilesThatAreNoSound) {
         EXPECT_FALSE(DecodeVoiceClip(bytes, error));
         EXPECT_FALSE(error.empty());
     }
+}
+
+// A damaged or hostile file of 42 bytes whose header claims ten minutes of
+// eight channels: refused, and the memory taken follows the sound actually in
+// it (reading by the claim took 900 MB at once).
+TEST(VoiceClipFile, AHeaderClaimingTenMinutesTakesNoMemoryForThem) {
+    const std::string flac(
+        "\x66\x4c\x61\x43\x80\x00\x00\x22\x10\x00\x10\x00\x00\x00\x00\x00\x00\x00"
+        "\x0b\xb8\x0e\xf0\x01\xab\x3f\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+        "\x00\x00\x00\x00\x00\x00",
+        42);
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    std::string error;
+    EXPECT_FALSE(DecodeVoiceClip(flac, error));
+    EXPECT_EQ(error, "no sound in it");
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024) << "kB more at the peak";
 }
 
 TEST(VoiceClipFile, StereoIsMixedToOne) {
