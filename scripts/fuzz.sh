@@ -20,8 +20,10 @@ for f in "${fuzzers[@]}"; do
     mkdir -p "build-fuzz/corpus/$f"
     echo "fuzz $f: ${seconds} s"
     # New inputs go to the first directory; the seeds in the tree are only read.
+    # No input of 4 KiB may make a loader ask for half a gigabyte at once (a
+    # length read from a header is a claim, not a size).
     if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "build-fuzz/${f}_fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+        "build-fuzz/${f}_fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 -malloc_limit_mb=512 \
         -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$f-" \
         "build-fuzz/corpus/$f" "tests/fuzz/corpus/$f" >"build-fuzz/$f.log" 2>&1; then
         echo "FAIL $f: see build-fuzz/$f.log and build-fuzz/artifacts/" >&2
