@@ -174,6 +174,38 @@ TEST_F(RigLinkTest, RigThatStopsAnsweringBlocksNeitherReadsNorShutdown) {
     peer.Resume();
 }
 
+// A rig that went away keyed (the daemon stopped answering, the rig's own
+// PTT still on) while the message was cut: found again, it is set to what the
+// voice keyer wants now, off, and does not stay on the air.
+TEST(RigLinkPtt, ARigFoundAgainIsSetToTheWishItMissed) {
+    if (!test::OnPath("rigctld") || !test::OnPath("rigctl"))
+        GTEST_SKIP() << "rigctld/rigctl not installed (libhamlib-utils)";
+    // hamlib's dummy rig takes PTT commands only when told its PTT is CAT.
+    test::HamlibPeer peer{"rigctld", "rigctl", {"-P", "RIG"}};
+    peer.Start();
+    HamlibGate gate;
+    RigLink link({2, peer.Address()}, gate, FastRetry());
+    link.UsePtt();
+    link.Start();
+    auto rigPtt = [&] {
+        std::string t = peer.Client("t");
+        while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+        return t;
+    };
+    ASSERT_TRUE(test::WaitUntil([&] { return link.Snapshot().Connected; }, 5s));
+    link.CatPtt().Set(true);
+    ASSERT_TRUE(test::WaitUntil([&] { return link.CatPtt().Confirmed.load(); }, 2s));
+    EXPECT_EQ(rigPtt(), "1");
+
+    peer.Pause();
+    ASSERT_TRUE(test::WaitUntil([&] { return !link.Snapshot().Connected; }, 3s));
+    link.CatPtt().Set(false);  // with nobody to tell
+    peer.Resume();
+    ASSERT_TRUE(test::WaitUntil([&] { return link.Snapshot().Connected; }, 5s));
+    EXPECT_TRUE(test::WaitUntil([&] { return rigPtt() == "0"; }, 1s)) << "PTT " << rigPtt();
+    link.Shutdown();
+}
+
 TEST(RigLinkOpen, RigThatCannotBeOpenedIsReportedOnce) {
     struct Case {
         int Model;
