@@ -51,14 +51,23 @@ decoded=$(grep ' DTR ' "$trace" | awk '
               "? ..--.. / -..-. = --..--", m, " ")
         for (i = 1; i < length(m); i += 2) code[m[i + 1]] = m[i]
         unit = 9 * 5957e6 / 1193182 * 1.1; text = ""; el = ""; word = 1  # a dot at speed 32
+        u1 = u2 = u3 = unit
     }
     function flush() { if (el != "") { text = text ((el in code) ? code[el] : "#"); el = "" } }
+    # The dot length is the median of what the last three marks give: one edge a
+    # tick late (a loaded or sanitized build) moves it not at all, where the
+    # last mark alone could turn a letter gap into a word space.
+    function learn(u) {
+        u1 = u2; u2 = u3; u3 = u
+        unit = (u1 <= u2) ? ((u2 <= u3) ? u2 : ((u1 <= u3) ? u3 : u1)) \
+                          : ((u1 <= u3) ? u1 : ((u2 <= u3) ? u3 : u2))
+    }
     {
         if (NR > 1) {
             d = $1 - prev
             if (prevv == 1) {
-                if (d > 2 * unit) { el = el "-"; unit = d / 3; dash[word] += d; dashes[word]++ }
-                else { el = el "."; unit = d }
+                if (d > 2 * unit) { el = el "-"; learn(d / 3); dash[word] += d; dashes[word]++ }
+                else { el = el "."; learn(d) }
             } else if (d >= 2 * unit) {
                 flush()
                 if (d >= 3.9 * unit) { text = text " "; word++ }
