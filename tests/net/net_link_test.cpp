@@ -99,6 +99,18 @@ bool BothLinksUp(Station& a, Station& b) {
                      [&] { return a.Link->State().Up && b.Link->State().Up; });
 }
 
+// Both stations started, their links up, and a contact of A's at B: the
+// settings given before let them in and they reach each other.
+void StartAndPassAContact(Station& a, Station& b, const std::string& call) {
+    a.Start();
+    b.Start();
+    ASSERT_TRUE(BothLinksUp(a, b))
+        << a.Link->State().LastError << " / " << b.Link->State().LastError;
+    a.Link->Publish(2, 1, RecordOf(call, 1), {});
+    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(3000), [&] { return b.Has("A.2.1"); }));
+    EXPECT_EQ(CallOf(b.Link->OtherContacts().at("A.2.1")), call);
+}
+
 class NetLinkTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -721,12 +733,7 @@ TEST_F(NetSecureTest, TheRightUserConnectsOverTlsAndTheOthersAreRefused) {
     Station a("A", "", false), b("B", "", false);
     Secure(a, "pos-a:pw-a-9f3k");
     Secure(b, "pos-b:pw-b-7q2m");
-    a.Start();
-    b.Start();
-    ASSERT_TRUE(BothLinksUp(a, b))
-        << a.Link->State().LastError << " / " << b.Link->State().LastError;
-    a.Link->Publish(2, 1, RecordOf("QA1AAA", 1), {});
-    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(3000), [&] { return b.Has("A.2.1"); }));
+    ASSERT_NO_FATAL_FAILURE(StartAndPassAContact(a, b, "QA1AAA"));
 
     struct Case {
         const char* Name;
@@ -775,13 +782,7 @@ TEST_F(NetSecureTest, AnNkeyUserConnectsAndAWrongKeyIsRefused) {
     Station a("A", "", false), b("B", "", false);
     SecureNkey(a, NkeyA, seedA);
     Secure(b, "pos-b:pw-b-7q2m");
-    a.Start();
-    b.Start();
-    ASSERT_TRUE(BothLinksUp(a, b))
-        << a.Link->State().LastError << " / " << b.Link->State().LastError;
-    a.Link->Publish(2, 1, RecordOf("QA1NKY", 1), {});
-    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(3000), [&] { return b.Has("A.2.1"); }));
-    EXPECT_EQ(CallOf(b.Link->OtherContacts().at("A.2.1")), "QA1NKY");
+    ASSERT_NO_FATAL_FAILURE(StartAndPassAContact(a, b, "QA1NKY"));
 
     struct Case {
         const char* Name;
@@ -903,13 +904,7 @@ TEST_F(NetCredsTest, ACredentialsFileUserConnectsAndAStrangersIsRefused) {
     Station a("A", Server.Url(), false), b("B", Server.Url(), false);
     WithCreds(a, "pos-a");
     WithCreds(b, "pos-b");
-    a.Start();
-    b.Start();
-    ASSERT_TRUE(BothLinksUp(a, b))
-        << a.Link->State().LastError << " / " << b.Link->State().LastError;
-    a.Link->Publish(2, 1, RecordOf("QA1JWT", 1), {});
-    ASSERT_TRUE(PollUntil({&a, &b}, milliseconds(3000), [&] { return b.Has("A.2.1"); }));
-    EXPECT_EQ(CallOf(b.Link->OtherContacts().at("A.2.1")), "QA1JWT");
+    ASSERT_NO_FATAL_FAILURE(StartAndPassAContact(a, b, "QA1JWT"));
 
     struct Case {
         const char* Name;
